@@ -1,5 +1,7 @@
 #include "encoding.h"
 
+#include <Poco/UnicodeConverter.h>
+
 #include <windows.h>
 
 #include <vector>
@@ -21,4 +23,16 @@ std::string ansiToUtf8(const std::string& ansi) {
       0)
     return ansi;
   return std::string(utf8.data());
+}
+
+std::wstring utf8ToUtf16(const std::string& utf8) {
+  std::wstring utf16;
+  Poco::UnicodeConverter::toUTF16(utf8, utf16);
+  return utf16;
+}
+
+std::string utf16ToUtf8(const std::wstring& utf16) {
+  std::string utf8;
+  Poco::UnicodeConverter::toUTF8(utf16, utf8);
+  return utf8;
 }
