@@ -7,5 +7,5 @@ int* volatile nowhere = nullptr;
 }  // namespace
 
 void crashRenderer() {
-  *nowhere = 1;  // the renderer's crash site
+  *nowhere = 1;  // crash site: renderer
 }
