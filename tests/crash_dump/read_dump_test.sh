@@ -39,7 +39,8 @@ crash() {
   local dir=$1 kind=$2
   shift 2
   dump=
-  (cd "$dir" && ZEL_CRASH=$kind wine "$dir/starter.exe" "$@" >/dev/null 2>&1)
+  # Bounded: a dump writer that faults may write dump after dump.
+  (cd "$dir" && ZEL_CRASH=$kind timeout 120 wine "$dir/starter.exe" "$@" >/dev/null 2>&1)
   local dumps=("$dir"/dmp/*.dmp)
   if [ "${#dumps[@]}" != 1 ] || [ ! -f "${dumps[0]}" ]; then
     fail "$kind: expected one dump in $dir/dmp, found: $(ls "$dir/dmp" 2>&1 | tr '\n' ' ')"
@@ -82,7 +83,7 @@ check_frame() {
   local what=$1 frame=$2 file=$3 text=$4
   shift 4
   if [ -z "$frame" ]; then
-    fail "$what: no such frame"
+    fail "$what: no frame with a function"
     return
   fi
   local name=${frame%%  *} place=${frame##*  }
