@@ -372,22 +372,17 @@ def describe_exception(dump):
 
 
 def frame_lines(dump, frames):
-    rows = []
-    for pc, function, source, number in frames:
-        where = dump.place(pc)
-        text = where
-        if function:
-            text += "  " + function
-        if source and number:
-            text += "  " + source + ":" + number
-        rows.append((pc, text))
+    rows = [(pc, dump.place(pc), function, source + ":" + number if source and number else "")
+            for pc, function, source, number in frames]
+    width = max((len(row[1]) for row in rows), default=0)
     lines = []
     i = 0
     while i < len(rows):
+        _, where, function, place = rows[i]
+        lines.append(("  #%-4d %-*s  %s  %s" % (i, width, where, function, place)).rstrip())
         run = i + 1
         while run < len(rows) and rows[run] == rows[i]:
             run += 1
-        lines.append("  #%-4d %s" % (i, rows[i][1]))
         if run - i > 2:
             lines.append("  #%d to #%d: the same frame %d more times" % (i + 1, run - 1, run - i - 1))
             i = run
