@@ -52,7 +52,7 @@ TEST(LogArchivePurge, KeepsTwoArchivesCountingOneBeingCompressedOnce) {
   };
   for (const PurgeCase& c : cases) {
     SCOPED_TRACE(c.what);
-    e2e::ProgramDir dir(L"purge");
+    const auto dir = e2e::ProgramDir::withoutStarter(L"purge");
     dir.makeDir(L"log");
     dir.writeFile(L"log\\start.log", "current\r\n");
     for (const ArchiveFile& file : c.before) {
