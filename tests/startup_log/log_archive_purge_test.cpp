@@ -2,6 +2,7 @@
 // is still being compressed in the background: the plain archive and its
 // growing ".gz" are one archive, and neither is purged.
 #include "e2e_support.h"
+#include "log_folder.h"
 
 #include <Poco/File.h>
 #include <Poco/PurgeStrategy.h>
@@ -25,14 +26,6 @@ struct PurgeCase {
   std::vector<ArchiveFile> before;
   std::set<std::wstring> after;
 };
-
-std::set<std::wstring> logFolderNames(const e2e::ProgramDir& dir) {
-  std::set<std::wstring> names;
-  for (const std::wstring& name : e2e::matchingNames(dir / L"log\\*"))
-    if (name != L"." && name != L"..")
-      names.insert(name);
-  return names;
-}
 
 TEST(LogArchivePurge, KeepsTwoArchivesCountingOneBeingCompressedOnce) {
   constexpr int kDay = 24 * 60;
