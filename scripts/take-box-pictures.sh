@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes pictures of the message boxes starter.exe shows a user, from the real
-# binaries under Wine and Xvfb, and saves them as PNGs cropped to the box:
+# Takes pictures of the message boxes starter.exe shows a user (for the
+# README), from the real binaries under Wine and Xvfb, and saves them as PNGs
+# cropped to the box:
 #   update-guard-held.png           an updater holds the update guard
 #   startup-log-busy.png            the start-up log cannot be set up
 #   start-module-not-loaded.png     the start module cannot be loaded
@@ -137,22 +138,31 @@ shoot() {
   done
   if [ -z "$box" ]; then
     say "$name: starter.exe showed no box"
+    kill "$pid" 2>/dev/null || true
     wait "$pid" || true
     return 1
   fi
-  local id shown geometry
-  read -r id shown geometry <<<"$box"
-  # The box is drawn once it is mapped: wait until two shots agree.
-  local previous= current i
+  # The box is mapped before it has its final size and is drawn after: wait
+  # until two shots agree on the window and on what is in it.
+  local shown geometry previous= current= i
   for i in $(seq 50); do
     sleep 0.2
+    box=$(boxWindow)
+    [ -n "$box" ] || break
+    read -r _ shown geometry <<<"$box"
     "$import" -window root "$shots/$name-$i.png"
     "$convert" "$shots/$name-$i.png" -crop "$geometry" +repage "$shots/$name-box-$i.png"
-    current=$(md5sum <"$shots/$name-box-$i.png")
+    current="$geometry $(md5sum <"$shots/$name-box-$i.png")"
     [ "$current" = "$previous" ] && break
     previous=$current
   done
-  "$convert" "$shots/$name-box-$i.png" -strip "$out/$name.png"
+  if [ "$current" != "$previous" ]; then
+    say "$name: the box did not settle"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" || true
+    return 1
+  fi
+  "$convert" "$shots/$name-box-$i.png" -strip "$shots/$name.png"
   # Enter answers the box the way a user would.
   local x y
   x=${geometry#*+}; y=${x#*+}; x=${x%%+*}
@@ -165,6 +175,7 @@ shoot() {
   if kill -0 "$pid" 2>/dev/null; then
     say "$name: starter.exe did not end after its box was answered"
     kill "$pid" 2>/dev/null || true
+    wait "$pid" || true
     return 1
   fi
   wait "$pid" || code=$?
@@ -172,6 +183,7 @@ shoot() {
     say "$name: caption '$shown', exit code $code; expected '$caption', exit code $expected"
     return 1
   fi
+  cp "$shots/$name.png" "$out/$name.png"
   say "$name: $out/$name.png (${geometry%%+*}, caption '$shown', exit code $code)"
 }
 
