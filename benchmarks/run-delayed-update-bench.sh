@@ -9,6 +9,13 @@
 #   benchmarks/run-delayed-update-bench.sh [sizes...]   (default 1000 10000 50000)
 # BENCH_RUNS_<size> overrides the number of runs per side for a size.
 set -euo pipefail
+usage='usage: benchmarks/run-delayed-update-bench.sh [files per tree...]'
+for argument in "$@"; do
+  case $argument in
+    -h | --help) echo "$usage"; exit 0 ;;
+    *[!0-9]* | '' | 0) printf '%s\n' "run-delayed-update-bench.sh: not a number of files: $argument" "$usage" >&2; exit 2 ;;
+  esac
+done
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$root/scripts/build.sh"
 . "$root/scripts/wine-session.sh"

@@ -2,6 +2,8 @@
 // logging call, i.e. at that exact moment of the walk.
 #pragma once
 
+#include "log_line.h"
+
 #include <Poco/AutoPtr.h>
 #include <Poco/Channel.h>
 #include <Poco/Logger.h>
@@ -10,16 +12,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-struct LogLine {
-  char priority;  // 'D', 'W', 'C'
-  std::string text;
-  bool operator==(const LogLine& other) const {
-    return priority == other.priority && text == other.text;
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const LogLine& line);
 
 class CaptureChannel : public Poco::Channel {
  public:

@@ -4,6 +4,7 @@
 // purged), and files that vanish between the folder listing and the purge's
 // use of them.
 #include "e2e_support.h"
+#include "log_folder.h"
 
 #include <Poco/Exception.h>
 #include <Poco/File.h>
@@ -39,14 +40,6 @@ void writeLogFolder(const e2e::ProgramDir& dir, const std::vector<ArchiveFile>& 
         .setLastModified(Poco::Timestamp() - Poco::Timestamp::TimeDiff(file.ageMinutes) * 60 *
                                                  Poco::Timestamp::resolution());
   }
-}
-
-std::set<std::wstring> logFolderNames(const e2e::ProgramDir& dir) {
-  std::set<std::wstring> names;
-  for (const std::wstring& name : e2e::matchingNames(dir / L"log\\*"))
-    if (name != L"." && name != L"..")
-      names.insert(name);
-  return names;
 }
 
 // The file channel swallows what the purge throws: a throw is a purge that
