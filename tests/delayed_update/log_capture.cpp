@@ -1,5 +1,7 @@
 #include "log_capture.h"
 
+#include <Poco/Exception.h>
+
 #include <ostream>
 
 std::ostream& operator<<(std::ostream& out, const LogLine& line) {
@@ -21,9 +23,11 @@ void CaptureChannel::log(const Poco::Message& message) {
     default:
       break;
   }
-  lines.push_back({priority, message.getText()});
   if (hook)
     hook(message.getText());
+  if (lines.size() >= writableLines)
+    throw Poco::WriteFileException("log\\start.log");
+  lines.push_back({priority, message.getText()});
 }
 
 LogCapture::LogCapture() : channel_(new CaptureChannel) {
