@@ -61,7 +61,9 @@ TEST(BackupDirectoryE2e, OneOfTheSameSecondFromBeforeIsNeitherUsedNorRemoved) {
     for (const std::string& text : texts)
       if (text.rfind(created, 0) == 0 && text.find('\\', created.size()) == std::string::npos)
         own = text.substr(created.size());
-    ASSERT_FALSE(own.empty()) << ::testing::PrintToString(texts);
+    EXPECT_NE(own.find('_'), std::string::npos) << ::testing::PrintToString(texts);
+    if (own.find('_') == std::string::npos)
+      continue;
     EXPECT_EQ(own.substr(own.find('_')), "_2") << own;
     EXPECT_FALSE(app.dir.exists(L"bk_" + e2e::utf8ToWide(own)));
   }

@@ -74,10 +74,12 @@ TEST(BackupDirectory, OneOfTheSameSecondFromBeforeIsNeitherUsedNorRemoved) {
     EXPECT_FALSE(app.exists(L"delayup"));
     EXPECT_TRUE(dirs.createdBackupDir);
     const std::string prefix = app.utf8Path(L"bk_");
-    ASSERT_EQ(dirs.backupDir.rfind(prefix, 0), 0u) << dirs.backupDir;
-    const std::string name = dirs.backupDir.substr(prefix.size());
+    EXPECT_EQ(dirs.backupDir.rfind(prefix, 0), 0u) << dirs.backupDir;
+    const std::string name = dirs.backupDir.substr(std::min(prefix.size(), dirs.backupDir.size()));
     const size_t underscore = name.find('_');
-    ASSERT_NE(underscore, std::string::npos) << name;
+    EXPECT_NE(underscore, std::string::npos) << name;
+    if (underscore == std::string::npos)
+      continue;
     const std::time_t second = std::stoll(name.substr(0, underscore));
     EXPECT_GE(second, now - 1);
     EXPECT_LE(second, now + kSecondsAhead);
