@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
   QueryPerformanceCounter(&end);
   std::printf("%.6f\n", double(end.QuadPart - start.QuadPart) / frequency.QuadPart);
   endStartupLog();
-  const bool cleanedUp = !Poco::File(dirs.updateDir).exists() && !Poco::File(dirs.backupDir).exists();
+  const bool cleanedUp =
+      !Poco::File(dirs.updateDir).exists() && !Poco::File(dirs.backupDir).exists();
   return cleanedUp && !dirs.keepBackupDir ? 0 : 1;
 }

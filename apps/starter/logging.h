@@ -20,12 +20,12 @@
 // Once the log is set up, an entry that cannot be written (a full disk, a
 // failing volume) is dropped: the log must never end the update, its restore,
 // the clean-up or the start.
-#define STARTER_LOG_AT(priority, text)         \
-  do {                                         \
-    try {                                      \
-      STARTER_LOG_OR_THROW(priority, text);    \
-    } catch (...) {                            \
-    }                                          \
+#define STARTER_LOG_AT(priority, text)      \
+  do {                                      \
+    try {                                   \
+      STARTER_LOG_OR_THROW(priority, text); \
+    } catch (...) {                         \
+    }                                       \
   } while (false)
 
 #define LOG_DEBUG(text) STARTER_LOG_AT(debug, text)

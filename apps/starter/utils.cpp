@@ -202,7 +202,8 @@ bool updateFiles(const std::string& source,
   return placeEntries(entries, target, backup, restoreList);
 }
 
-DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir, unsigned long settleMilliseconds) {
+DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
+                                     unsigned long settleMilliseconds) {
   DelayedUpdateDirs dirs;
   std::string base = programDir;
   try {

@@ -86,8 +86,9 @@ TEST(BackupDirectory, OneOfTheSameSecondFromBeforeIsNeitherUsedNorRemoved) {
     EXPECT_EQ(name.substr(underscore), "_2");
     EXPECT_FALSE(app.exists(e2e::utf8ToWide(dirs.backupDir.substr(app.utf8Path().size()))));
     const auto& lines = log.lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), LogLine{'D', "create bak dir 1 " + dirs.backupDir}),
-              lines.end())
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), LogLine{'D', "create bak dir 1 " + dirs.backupDir}),
+        lines.end())
         << ::testing::PrintToString(lines);
   }
 }

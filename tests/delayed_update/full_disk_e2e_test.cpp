@@ -87,8 +87,8 @@ bool hasFreeBlock(const std::wstring& directory) {
   const std::wstring probe = directory + L"probe";
   HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD written = 0;
-  const bool wrote = file != INVALID_HANDLE_VALUE && WriteFile(file, "x", 1, &written, nullptr) &&
-                     written == 1;
+  const bool wrote =
+      file != INVALID_HANDLE_VALUE && WriteFile(file, "x", 1, &written, nullptr) && written == 1;
   if (file != INVALID_HANDLE_VALUE)
     CloseHandle(file);
   DeleteFileW(probe.c_str());
