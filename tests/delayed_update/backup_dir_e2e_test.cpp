@@ -31,7 +31,7 @@ TEST(BackupDirectoryE2e, OneOfTheSameSecondFromBeforeIsNeitherUsedNorRemoved) {
     SCOPED_TRACE(updatePending ? "update pending" : "nothing pending");
     launcher::Installation app(L"upd-kept");
     if (updatePending)
-      stageWorkedExample(app.dir);
+      workedExample::stage(app.dir);
     const std::time_t now = secondsNow();
     for (std::time_t t = now - 1; t <= now + kSecondsAhead; ++t) {
       // app.dll is the name the update backs up.
@@ -51,7 +51,7 @@ TEST(BackupDirectoryE2e, OneOfTheSameSecondFromBeforeIsNeitherUsedNorRemoved) {
               static_cast<size_t>(kSecondsAhead + 2));
     if (!updatePending)
       continue;
-    EXPECT_EQ(app.dir.readFile(L"app.dll"), std::string("new app\0\x7f", 9));
+    EXPECT_EQ(app.dir.readFile(L"app.dll"), workedExample::kNewApp);
     EXPECT_FALSE(app.dir.exists(L"delayup"));
     // The update's own backup directory carries the next free name.
     const std::vector<std::string> texts =

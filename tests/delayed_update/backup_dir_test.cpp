@@ -40,7 +40,7 @@ TEST(BackupDirectory, OneOfTheSameSecondFromBeforeIsNeitherUsedNorRemoved) {
     SCOPED_TRACE(c.what);
     const auto app = e2e::ProgramDir::withoutStarter(L"keptbak");
     if (c.updatePending)
-      stageWorkedExample(app);
+      workedExample::stage(app);
     const std::time_t now = Poco::Timestamp().epochTime();
     for (std::time_t t = now - 1; t <= now + kSecondsAhead; ++t) {
       if (c.keptIsFile) {
@@ -69,8 +69,8 @@ TEST(BackupDirectory, OneOfTheSameSecondFromBeforeIsNeitherUsedNorRemoved) {
       continue;
     }
     // The update went ahead with a backup directory of its own, now removed.
-    EXPECT_EQ(app.readFile(L"app.dll"), std::string("new app\0\x7f", 9));
-    EXPECT_EQ(app.readFile(L"res\\b.png"), "new b");
+    EXPECT_EQ(app.readFile(L"app.dll"), workedExample::kNewApp);
+    EXPECT_EQ(app.readFile(L"res\\b.png"), workedExample::kNewB);
     EXPECT_FALSE(app.exists(L"delayup"));
     EXPECT_TRUE(dirs.createdBackupDir);
     const std::string prefix = app.utf8Path(L"bk_");

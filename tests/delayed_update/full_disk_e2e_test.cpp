@@ -112,14 +112,14 @@ bool hasEntry(const e2e::ProgramDir& dir, const std::string& text) {
 
 // Either the whole worked example is in place, or the previous files are back.
 void expectOldOrNewVersions(const e2e::ProgramDir& dir) {
-  const std::string app = dir.readFile(L"app.dll");
-  if (app == std::string("new app\0\x7f", 9)) {
-    EXPECT_EQ(dir.readFile(L"new.dll"), "new dll");
-    EXPECT_EQ(dir.readFile(L"res\\a.png"), std::string("new png\r\n\0", 10));
-    EXPECT_EQ(dir.readFile(L"res\\b.png"), "new b");
+  using namespace workedExample;
+  if (dir.readFile(L"app.dll") == kNewApp) {
+    EXPECT_EQ(dir.readFile(L"new.dll"), kNewDll);
+    EXPECT_EQ(dir.readFile(L"res\\a.png"), kNewPng);
+    EXPECT_EQ(dir.readFile(L"res\\b.png"), kNewB);
   } else {
-    EXPECT_EQ(app, std::string("old app\r\n\0\x01", 11));
-    EXPECT_EQ(dir.readFile(L"res\\a.png"), std::string("old png\0\xff", 9));
+    EXPECT_EQ(dir.readFile(L"app.dll"), kOldApp);
+    EXPECT_EQ(dir.readFile(L"res\\a.png"), kOldPng);
     EXPECT_FALSE(dir.exists(L"res\\b.png"));
   }
 }
@@ -143,7 +143,7 @@ TEST(DelayedUpdateFullDisk, LogFillingUpDuringTheWalkEndsNothing) {
   for (size_t room = 100; room <= 1000; room += 75) {
     SCOPED_TRACE("room for " + std::to_string(room) + " bytes in start.log");
     const launcher::Installation app = installOn(volume, L"fulldisk");
-    stageWorkedExample(app.dir);
+    workedExample::stage(app.dir);
     app.dir.writeFile(L"log\\start.log", logWithRoom(earlierLog, room));
     // The start module's record goes into a block it already has.
     app.dir.writeFile(L"start_module_calls.txt", "\n");
@@ -163,7 +163,7 @@ TEST(DelayedUpdateFullDisk, LogFillingUpDuringTheWalkEndsNothing) {
     }
     expectOldOrNewVersions(app.dir);
     if (setUp && !hasEntry(app.dir, "update file b.png")) {
-      EXPECT_EQ(app.dir.readFile(L"res\\b.png"), "new b");
+      EXPECT_EQ(app.dir.readFile(L"res\\b.png"), workedExample::kNewB);
       filledDuringTheWalk = true;
     }
 

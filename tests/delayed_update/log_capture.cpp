@@ -2,12 +2,6 @@
 
 #include <Poco/Exception.h>
 
-#include <ostream>
-
-std::ostream& operator<<(std::ostream& out, const LogLine& line) {
-  return out << line.priority << ' ' << line.text;
-}
-
 void CaptureChannel::log(const Poco::Message& message) {
   char priority = '?';
   switch (message.getPriority()) {

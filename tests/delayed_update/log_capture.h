@@ -4,6 +4,8 @@
 // throws, as a file channel on a full disk does.
 #pragma once
 
+#include "log_line.h"
+
 #include <Poco/AutoPtr.h>
 #include <Poco/Channel.h>
 #include <Poco/Logger.h>
@@ -12,16 +14,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-struct LogLine {
-  char priority;  // 'D', 'W', 'C'
-  std::string text;
-  bool operator==(const LogLine& other) const {
-    return priority == other.priority && text == other.text;
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const LogLine& line);
 
 class CaptureChannel : public Poco::Channel {
  public:

@@ -47,19 +47,11 @@ struct Scenario {
   std::function<void(const e2e::ProgramDir&, const DelayedUpdateDirs&)> expect;
 };
 
-void expectWorkedExampleApplied(const e2e::ProgramDir& app, const DelayedUpdateDirs& dirs) {
-  EXPECT_EQ(app.readFile(L"app.dll"), std::string("new app\0\x7f", 9));
-  EXPECT_EQ(app.readFile(L"new.dll"), "new dll");
-  EXPECT_EQ(app.readFile(L"res\\a.png"), std::string("new png\r\n\0", 10));
-  EXPECT_EQ(app.readFile(L"res\\b.png"), "new b");
-  EXPECT_FALSE(app.exists(L"delayup"));
-  EXPECT_FALSE(dirs.keepBackupDir);
-}
-
+// What a failed walk leaves of the worked example, backup directory aside.
 void expectWorkedExampleRestored(const e2e::ProgramDir& app) {
-  EXPECT_EQ(app.readFile(L"app.dll"), std::string("old app\r\n\x00\x01", 11));
-  EXPECT_EQ(app.readFile(L"res\\a.png"), std::string("old png\0\xff", 9));
-  EXPECT_EQ(app.readFile(L"new.dll"), "new dll");
+  EXPECT_EQ(app.readFile(L"app.dll"), workedExample::kOldApp);
+  EXPECT_EQ(app.readFile(L"res\\a.png"), workedExample::kOldPng);
+  EXPECT_EQ(app.readFile(L"new.dll"), workedExample::kNewDll);
   EXPECT_FALSE(app.exists(L"res\\b.png"));
 }
 
@@ -82,26 +74,26 @@ std::vector<Scenario> scenarios() {
   return {
       {"walk succeeds",
        [](const e2e::ProgramDir& app, LogCapture&, std::vector<std::unique_ptr<HeldFile>>&) {
-         stageWorkedExample(app);
+         workedExample::stage(app);
        },
        [](const e2e::ProgramDir& app, const DelayedUpdateDirs& dirs) {
-         expectWorkedExampleApplied(app, dirs);
+         workedExample::expectApplied(app);
+         EXPECT_FALSE(dirs.keepBackupDir);
        }},
       {"walk fails and restores",
        [](const e2e::ProgramDir& app, LogCapture& log,
           std::vector<std::unique_ptr<HeldFile>>& held) {
-         stageWorkedExample(app);
+         workedExample::stage(app);
          holdStagedPng(app, log, held, true);
        },
        [](const e2e::ProgramDir& app, const DelayedUpdateDirs& dirs) {
-         expectWorkedExampleRestored(app);
-         EXPECT_FALSE(app.exists(L"delayup"));
+         workedExample::expectRestored(app);
          EXPECT_FALSE(dirs.keepBackupDir);
        }},
       {"restore fails and the backup directory is kept",
        [](const e2e::ProgramDir& app, LogCapture& log,
           std::vector<std::unique_ptr<HeldFile>>& held) {
-         stageWorkedExample(app);
+         workedExample::stage(app);
          held.emplace_back(new HeldFile(app / L"delayup\\res\\a.png"));
          log.onText([&app, &held](const std::string& text) {
            // The newly placed app.dll cannot be replaced by its backup.
@@ -114,14 +106,14 @@ std::vector<Scenario> scenarios() {
        [](const e2e::ProgramDir& app, const DelayedUpdateDirs& dirs) {
          EXPECT_TRUE(dirs.keepBackupDir);
          EXPECT_EQ(e2e::readFile(e2e::utf8ToWide(dirs.backupDir + "\\app.dll")),
-                   std::string("old app\r\n\x00\x01", 11));
-         EXPECT_EQ(app.readFile(L"res\\a.png"), std::string("old png\0\xff", 9));
+                   workedExample::kOldApp);
+         EXPECT_EQ(app.readFile(L"res\\a.png"), workedExample::kOldPng);
          EXPECT_FALSE(app.exists(L"delayup"));
        }},
       {"staging directory cannot be removed",
        [](const e2e::ProgramDir& app, LogCapture& log,
           std::vector<std::unique_ptr<HeldFile>>& held) {
-         stageWorkedExample(app);
+         workedExample::stage(app);
          holdStagedPng(app, log, held, false);
        },
        [](const e2e::ProgramDir& app, const DelayedUpdateDirs& dirs) {

@@ -1,6 +1,7 @@
 // The start-up log on the real starter.exe: its file, its line shape, when
 // it is open, and what a failed set-up shows.
 #include "launcher_scenario.h"
+#include "log_folder.h"
 
 #include <Poco/Exception.h>
 #include <Poco/InflatingStream.h>
@@ -110,14 +111,6 @@ std::string gunzip(const std::string& bytes) {
   } catch (const Poco::Exception& e) {
     return "<broken archive: " + e.displayText() + ">";
   }
-}
-
-std::set<std::wstring> logFolderNames(const e2e::ProgramDir& dir) {
-  std::set<std::wstring> names;
-  for (const std::wstring& name : e2e::matchingNames(dir / L"log\\*"))
-    if (name != L"." && name != L"..")
-      names.insert(name);
-  return names;
 }
 
 // Starts in a row, each a day after the log was started, with a start module

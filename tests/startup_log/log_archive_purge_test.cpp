@@ -2,6 +2,7 @@
 // is still being compressed in the background: the plain archive and its
 // growing ".gz" are one archive, and neither is purged.
 #include "e2e_support.h"
+#include "log_folder.h"
 
 #include <Poco/File.h>
 #include <Poco/PurgeStrategy.h>
@@ -26,14 +27,6 @@ struct PurgeCase {
   std::set<std::wstring> after;
 };
 
-std::set<std::wstring> logFolderNames(const e2e::ProgramDir& dir) {
-  std::set<std::wstring> names;
-  for (const std::wstring& name : e2e::matchingNames(dir / L"log\\*"))
-    if (name != L"." && name != L"..")
-      names.insert(name);
-  return names;
-}
-
 TEST(LogArchivePurge, KeepsTwoArchivesCountingOneBeingCompressedOnce) {
   constexpr int kDay = 24 * 60;
   const std::vector<PurgeCase> cases = {
@@ -52,7 +45,7 @@ TEST(LogArchivePurge, KeepsTwoArchivesCountingOneBeingCompressedOnce) {
   };
   for (const PurgeCase& c : cases) {
     SCOPED_TRACE(c.what);
-    e2e::ProgramDir dir(L"purge");
+    const auto dir = e2e::ProgramDir::withoutStarter(L"purge");
     dir.makeDir(L"log");
     dir.writeFile(L"log\\start.log", "current\r\n");
     for (const ArchiveFile& file : c.before) {
