@@ -316,20 +316,18 @@ TEST(DelayedUpdate, StagingEntryThatIsAFileIsReportedAndRemoved) {
 TEST(DelayedUpdate, DirectoryThatCannotBeCreatedEndsTheWalkAndRestores) {
   const auto app = e2e::ProgramDir::withoutStarter(L"mkdirfail");
   app.writeFile(L"app.dll", "old app");
-  app.makeDir(L"res");
+  // A file where the staged res\sub needs a directory: res\sub cannot be
+  // created below it.
+  app.writeFile(L"res", "in the way");
   app.writeFile(L"delayup\\app.dll", "new app");
   app.writeFile(L"delayup\\res\\sub\\x.png", "x");
-  // Whatever second the step starts in, its backup directory holds a file
-  // "res", so the backup twin of res\sub cannot be created.
-  const std::time_t now = Poco::Timestamp().epochTime();
-  for (std::time_t t = now - 1; t <= now + 30; ++t)
-    app.writeFile(L"bk_" + std::to_wstring(t) + L"\\res", "in the way");
   LogCapture log;
   const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path());
 
   EXPECT_EQ(app.readFile(L"app.dll"), "old app");
-  EXPECT_FALSE(app.exists(L"res\\sub\\x.png"));
+  EXPECT_EQ(app.readFile(L"res"), "in the way");
   EXPECT_FALSE(app.exists(L"delayup"));
+  EXPECT_FALSE(app.exists(backupName(dirs, app)));
   const Lines& lines = log.lines();
   const auto critical = std::find_if(lines.begin(), lines.end(),
                                      [](const LogLine& line) { return line.priority == 'C'; });

@@ -1,5 +1,7 @@
 #include "log_capture.h"
 
+#include <Poco/Exception.h>
+
 void CaptureChannel::log(const Poco::Message& message) {
   char priority = '?';
   switch (message.getPriority()) {
@@ -15,9 +17,11 @@ void CaptureChannel::log(const Poco::Message& message) {
     default:
       break;
   }
-  lines.push_back({priority, message.getText()});
   if (hook)
     hook(message.getText());
+  if (lines.size() >= writableLines)
+    throw Poco::WriteFileException("log\\start.log");
+  lines.push_back({priority, message.getText()});
 }
 
 LogCapture::LogCapture() : channel_(new CaptureChannel) {
