@@ -435,7 +435,10 @@ def main():
         print("(a refused file is not used: the frames it would name read as module + offset)")
     print()
     print("stack of thread %#x:" % thread)
-    for line in frame_lines(dump, stacks.get(thread, [])):
+    frames = stacks.get(thread)
+    if not frames:
+        print("  (lldb found no stack for this thread)")
+    for line in frame_lines(dump, frames or []):
         print(line)
     print()
     print("symbols:")

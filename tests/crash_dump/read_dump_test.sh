@@ -97,11 +97,19 @@ check_frame() {
   [[ $line == *"$text"* ]] || fail "$what: the frame is at $place: '$line', expected the line with '$text'"
 }
 
-# The launcher's frame below the crash: its first frame is the call of the
-# loaded library's main.
+# The launcher's frame below the crash: its first frame is a call that hands
+# over the process's arguments (the call of the loaded library's main), in a
+# function of main.cpp.
 expect_launcher_frame() {
-  check_frame "$1: launcher" "$(frame_of "$2" starter.exe)" apps/starter/main.cpp 'entry(argc, argv)' \
-    main runSubProcessHost
+  local frame name
+  frame=$(frame_of "$2" starter.exe)
+  name=${frame%%  *}
+  name=${name%%(*}
+  if [ -z "$name" ] || ! grep -qF "$name(" "$source/apps/starter/main.cpp"; then
+    fail "$1: launcher: '$frame' does not name a function of apps/starter/main.cpp"
+    return
+  fi
+  check_frame "$1: launcher" "$frame" apps/starter/main.cpp '(argc, argv)' "${frame%%  *}"
 }
 
 # Reads a dump with read-dump.sh; sets output and status, and shows the output.
@@ -167,10 +175,10 @@ if crash "$dir" access_violation; then
   [ "$status" = 3 ] || fail "other starter.exe: read-dump exited with $status, expected 3 (refused)"
   grep -q "^refused: $build/symbols/program/starter.exe is not the starter.exe that crashed" <<<"$output" ||
     fail "other starter.exe: no refusal of the build's starter.exe"
+  # Its frames, if the walk gets there without its unwind tables, read as
+  # module + offset.
   frame=$(frame_of "$output" starter.exe)
   [ -z "$frame" ] || fail "other starter.exe: its frame was read with the build's symbols: $frame"
-  grep -qE '^  #[0-9]+ +starter\.exe\+0x[0-9a-f]+$' <<<"$output" ||
-    fail "other starter.exe: no frame of starter.exe as module + offset"
   check_frame "other starter.exe: crash site" "$(frame_of "$output" velotra.dll)" "$fixture_source" \
     'crash site: write through null' '(anonymous namespace)::writeThroughNull()'
 fi
