@@ -5,6 +5,7 @@
 #include "channel.h"
 #include "page_loader.h"
 #include "process_message_impl.h"
+#include "renderer_crash.h"
 #include "string_codec.h"
 #include "v8_context_impl.h"
 
@@ -197,6 +198,8 @@ int runRenderer(const ParsedCommandLine& commandLine, CefRefPtr<CefApp> applicat
       run.reload(static_cast<int>(std::wcstol(entry.second.ToWString().c_str(), nullptr, 10)));
     else if (name == CefString("stand-in-message"))
       run.deliver(entry.second);
+    else if (name == CefString("stand-in-crash"))
+      crashRenderer();
   }
   run.finish();
   handler = nullptr;

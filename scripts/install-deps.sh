@@ -33,7 +33,7 @@ as_root() {
 
 apt_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
-  wine64 wine xvfb xauth dpkg-dev cmake ninja-build googletest locales
+  wine64 wine xvfb xauth dpkg-dev cmake ninja-build googletest locales lldb-15 python3
   ca-certificates bzip2 xz-utils patch
 )
 

@@ -29,6 +29,9 @@ struct DumpWriter {
   SRWLOCK lock = SRWLOCK_INIT;  // one crash at a time
   EXCEPTION_POINTERS* exception = nullptr;
   DWORD faultingThreadId = 0;
+  // Per thread: the crash whose dump the thread is writing, if any. A TLS
+  // slot, since reading it must not touch the heap.
+  DWORD writingSlot = TLS_OUT_OF_INDEXES;
 };
 
 DumpWriter writer;
@@ -54,6 +57,8 @@ HANDLE createDumpFile(const wchar_t* directory, const SYSTEMTIME& time, wchar_t*
 }
 
 void writeDumpFile(EXCEPTION_POINTERS* exception, DWORD faultingThreadId) {
+  if (writer.writingSlot != TLS_OUT_OF_INDEXES)
+    TlsSetValue(writer.writingSlot, exception ? exception : reinterpret_cast<void*>(1));
   HMODULE dbghelp = LoadLibraryW(L"DbgHelp.dll");
   auto writeDump = dbghelp ? reinterpret_cast<MiniDumpWriteDumpFn>(reinterpret_cast<void*>(
                                  GetProcAddress(dbghelp, "MiniDumpWriteDump")))
@@ -84,6 +89,27 @@ void writeDumpFile(EXCEPTION_POINTERS* exception, DWORD faultingThreadId) {
   }
   if (dbghelp)
     FreeLibrary(dbghelp);
+  if (writer.writingSlot != TLS_OUT_OF_INDEXES)
+    TlsSetValue(writer.writingSlot, nullptr);
+}
+
+// A fault while this thread writes a dump (DbgHelp on a heap the crash left
+// broken, say) comes back to the filter; writing again would fault again,
+// dump after dump, until the stack is gone. The process ends instead, with
+// the code of the crash that started it.
+void endIfWritingADump() {
+  if (writer.writingSlot == TLS_OUT_OF_INDEXES)
+    return;
+  void* writing = TlsGetValue(writer.writingSlot);
+  if (!writing)
+    return;
+  UINT code = EXCEPTION_NONCONTINUABLE_EXCEPTION;
+  if (writing != reinterpret_cast<void*>(1)) {
+    auto* first = static_cast<EXCEPTION_POINTERS*>(writing);
+    if (first->ExceptionRecord)
+      code = first->ExceptionRecord->ExceptionCode;
+  }
+  TerminateProcess(GetCurrentProcess(), code);
 }
 
 // Waits for a stack-overflow dump to write. It must not keep a process alive
@@ -129,6 +155,7 @@ void reserveStackForOverflow() {
 
 void installCrashDumpFilter() {
   reserveStackForOverflow();
+  writer.writingSlot = TlsAlloc();
   writer.request = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   writer.done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &writer.installer,
@@ -145,6 +172,7 @@ LONG WINAPI crashDumpFilter(EXCEPTION_POINTERS* exception) {
 }
 
 LONG writeCrashDump(EXCEPTION_POINTERS* exception) {
+  endIfWritingADump();
   const DWORD self = GetCurrentThreadId();
   const bool stackOverflow = exception && exception->ExceptionRecord &&
                              exception->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW;

@@ -13,5 +13,6 @@ void installCrashDumpFilter();
 LONG WINAPI crashDumpFilter(EXCEPTION_POINTERS* exception);
 
 // Writes one dump naming the calling (faulting) thread. Always returns
-// EXCEPTION_EXECUTE_HANDLER.
+// EXCEPTION_EXECUTE_HANDLER; called again by a fault while this thread writes
+// a dump, it ends the process with the first crash's code instead.
 LONG writeCrashDump(EXCEPTION_POINTERS* exception);

@@ -123,6 +123,28 @@ Crash crashStarter(const e2e::ProgramDir& dir,
   return crash;
 }
 
+// Windows loads a DbgHelp.dll found beside the program; Wine takes its own
+// unless told otherwise. While this lives, starter.exe takes the one beside it.
+class DbgHelpBesideTheProgram {
+ public:
+  DbgHelpBesideTheProgram() {
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\starter.exe\\DllOverrides", 0,
+                    nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr);
+    static const wchar_t kNative[] = L"native";
+    RegSetValueExW(key_, L"dbghelp", 0, REG_SZ, reinterpret_cast<const BYTE*>(kNative),
+                   sizeof kNative);
+  }
+  ~DbgHelpBesideTheProgram() {
+    RegDeleteValueW(key_, L"dbghelp");
+    RegCloseKey(key_);
+  }
+  DbgHelpBesideTheProgram(const DbgHelpBesideTheProgram&) = delete;
+  DbgHelpBesideTheProgram& operator=(const DbgHelpBesideTheProgram&) = delete;
+
+ private:
+  HKEY key_ = nullptr;
+};
+
 class CrashingInstallation : public ::testing::Test {
  protected:
   CrashingInstallation() : dir(L"crash") {
@@ -203,6 +225,17 @@ TEST_F(CrashingInstallation, LaterCrashesReuseTheDirectoryAndKeepEarlierDumps) {
   EXPECT_EQ(added[0].substr(15), L"-1.dmp");
   EXPECT_EQ(second.stamps.count(added[0].substr(0, 15)), 1u) << e2e::wideToUtf8(added[0]);
   EXPECT_TRUE(readDump(dir.readFile(L"dmp\\" + added[0])).signature);
+}
+
+TEST_F(CrashingInstallation, AFaultWhileTheDumpIsWrittenEndsTheProcessWithTheCrashsCode) {
+  // This DbgHelp.dll faults in MiniDumpWriteDump.
+  dir.copyIn(e2e::testBinDir() + L"faulting_dbghelp.dll", L"DbgHelp.dll");
+  const DbgHelpBesideTheProgram useIt;
+  const Crash crash = crashStarter(dir, "access_violation");
+  ASSERT_FALSE(crash.run.timedOut);
+  EXPECT_EQ(crash.run.exitCode, kAccessViolation);
+  EXPECT_TRUE(crash.run.dialogs.empty());
+  EXPECT_LE(dumpNames(dir).size(), 1u);
 }
 
 TEST_F(CrashingInstallation, SubProcessHostCrashLeavesADumpToo) {

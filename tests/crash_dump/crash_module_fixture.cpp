@@ -27,13 +27,13 @@ void recordThread() {
 void writeThroughNull() {
   recordThread();
   volatile int* nowhere = nullptr;
-  *nowhere = 1;
+  *nowhere = 1;  // crash site: write through null
 }
 
 // Keeps a frame per call so the compiler cannot turn it into a loop.
 int recurse(volatile int depth) {
   volatile char frame[512];
-  frame[0] = static_cast<char>(depth);
+  frame[0] = static_cast<char>(depth);  // crash site: stack overflow
   return recurse(depth + 1) + frame[0];
 }
 
