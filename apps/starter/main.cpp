@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   if (!checkUpdateGuard(argv[0]))
     return -1;
 
-  const std::string programDir = programDirectory(argv[0]);
+  const std::string programDir = programDirectory(GetCommandLineW());
   Poco::Logger& root = Poco::Logger::root();
 
   StartupLog log;
