@@ -11,8 +11,9 @@ std::string joinPath(const std::string& base, const std::string& name) {
 }
 
 std::wstring programNameOf(const std::wstring& commandLine) {
-  // A program path cannot hold a quote, so the runtime lets quotes anywhere in
-  // the name toggle grouping and knows no escapes there.
+  // A program path cannot hold a quote, so Windows' runtime lets quotes
+  // anywhere in the name toggle grouping and knows no escapes there. (Wine's
+  // msvcrt reads \" in the name as a quote, a name no file can have.)
   std::wstring name;
   bool quoted = false;
   for (const wchar_t c : commandLine) {

@@ -66,7 +66,7 @@ TEST(ProgramNameOf, SplitsTheProgramNameAsTheRuntimeSplitsArgv0) {
       {L"\"C:\\a b\\\"\\starter.exe x", L"C:\\a b\\\\starter.exe"},
       {L"C:\\App\\\\starter.exe x", L"C:\\App\\\\starter.exe"},
       // Other control characters and wide blanks do not end it.
-      {L"C:\\App\\st\x0b" L"arter.exe x", L"C:\\App\\st\x0b" L"arter.exe"},
+      {L"C:\\App\\st\varter.exe x", L"C:\\App\\st\varter.exe"},
       {L"C:\\\x3000\\starter.exe x", L"C:\\\x3000\\starter.exe"},
       // Characters no ANSI code page may hold pass unchanged.
       {L"\"C:\\\U0001F600 \xd55c\xae00 \x4e2d\x6587\\starter.exe\" x",
