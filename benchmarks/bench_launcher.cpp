@@ -1,17 +1,16 @@
 // The launcher's delayed update on a staged tree, logging into log\start.log
-// through the launcher's own start-up log set-up. Times everything
-// applyDelayedUpdate does except its fixed 300 ms wait, and prints the
-// elapsed seconds.
+// through the launcher's own start-up log set-up. Times applyDelayedUpdate as
+// it ships (walk, restore when the walk fails, removals) without its settle
+// wait, and prints the elapsed seconds.
 //   bench_launcher <program dir> <backup dir name> [flush]
-// With "noflush" the channel does not flush after every line.
-#include "file_tree.h"
-#include "logging.h"
-#include "paths.h"
+// The backup directory is the launcher's own bk_<seconds>; the name is taken
+// for the floor's sake only. With "noflush" the channel does not flush after
+// every line.
 #include "startup_log.h"
 #include "utils.h"
 
 #include <Poco/File.h>
-#include <Poco/Format.h>
+#include <Poco/FormattingChannel.h>
 #include <Poco/Logger.h>
 
 #include <windows.h>
@@ -25,28 +24,21 @@ int main(int argc, char** argv) {
   const std::string program = std::string(argv[1]) + "\\";
   const bool flush = argc < 4 || std::string(argv[3]) != "noflush";
 
-  StartupLog log;
-  if (!setUpStartupLog(program, Poco::Logger::root(), log))
+  if (!setUpStartupLog(program))
     return 1;
-  if (!flush)
-    log.fileChannel->setProperty("flush", "false");
+  if (!flush) {
+    Poco::Channel::Ptr formatting = Poco::Logger::root().getChannel();
+    static_cast<Poco::FormattingChannel&>(*formatting).getChannel()->setProperty("flush", "false");
+  }
 
-  const std::string update = joinPath(program, "delayup");
-  const std::string backup = joinPath(program, argv[2]);
   LARGE_INTEGER frequency, start, end;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
-  bool placed = false;
-  if (Poco::File(update).exists()) {
-    LOG_DEBUG("begin update files");
-    LOG_DEBUG(Poco::format("delayup %s", update));
-    RestoreList restoreList;
-    placed = updateFiles(update, program, backup, restoreList);
-    removeTree(update);
-    removeTree(backup);
-  }
+  const DelayedUpdateDirs dirs = applyDelayedUpdate(program, 0);
   QueryPerformanceCounter(&end);
   std::printf("%.6f\n", double(end.QuadPart - start.QuadPart) / frequency.QuadPart);
-  Poco::Logger::shutdown();
-  return placed ? 0 : 1;
+  endStartupLog();
+  const bool cleanedUp =
+      !Poco::File(dirs.updateDir).exists() && !Poco::File(dirs.backupDir).exists();
+  return cleanedUp && !dirs.keepBackupDir ? 0 : 1;
 }

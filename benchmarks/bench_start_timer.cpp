@@ -1,11 +1,12 @@
 // Times the start of launchers, from process creation to the start module's
-// main, alternating between them run by run. Each launcher lies in the same
-// program directory as bench_start_module.dll (named velotra.dll), which
-// records the counter at its main. Prints the number of runs, each
-// launcher's median in milliseconds, the ratio of the medians, and the median
-// of the run-by-run differences (each run of the first launcher against the
-// second's run next to it, which cancels most of the drift of a busy machine).
-//   bench_start_timer <runs> <launcher.exe> <floor.exe>
+// main, taking turns run by run. Each launcher lies in a program directory
+// with bench_start_module.dll (named velotra.dll), which records the counter
+// at its main. Prints the number of runs and each launcher's median in
+// milliseconds, then for each floor the ratio of the first launcher's median
+// to the floor's and the median of the run-by-run differences (each run of
+// the first launcher against the floor's run next to it, which cancels most
+// of the drift of a busy machine).
+//   bench_start_timer <runs> <launcher.exe> <floor.exe>...
 #include <windows.h>
 
 #include <algorithm>
@@ -65,7 +66,8 @@ int wmain(int argc, wchar_t** argv) {
   if (argc < 4)
     return 2;
   const int runs = _wtoi(argv[1]);
-  const std::wstring launchers[2] = {argv[2], argv[3]};
+  const std::vector<std::wstring> launchers(argv + 2, argv + argc);
+  const size_t sides = launchers.size();
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   const double ticksPerMs = frequency.QuadPart / 1000.0;
@@ -74,10 +76,10 @@ int wmain(int argc, wchar_t** argv) {
   for (const std::wstring& exe : launchers)
     timeOneStart(exe, ticksPerMs);
 
-  std::vector<double> times[2];
+  std::vector<std::vector<double>> times(sides);
   for (int run = 0; run < runs; ++run) {
-    for (int turn = 0; turn < 2; ++turn) {
-      const int side = (run + turn) % 2;  // who goes first alternates
+    for (size_t turn = 0; turn < sides; ++turn) {
+      const size_t side = (static_cast<size_t>(run) + turn) % sides;  // who goes first rotates
       const double ms = timeOneStart(launchers[side], ticksPerMs);
       if (ms < 0) {
         std::fwprintf(stderr, L"%ls did not reach the start module\n", launchers[side].c_str());
@@ -86,12 +88,15 @@ int wmain(int argc, wchar_t** argv) {
       times[side].push_back(ms);
     }
   }
-  std::vector<double> differences;
-  for (int run = 0; run < runs; ++run)
-    differences.push_back(times[0][run] - times[1][run]);
-  const double launcher = median(times[0]);
-  const double floor = median(times[1]);
-  std::printf("%d %.3f %.3f %.3f %.3f\n", runs, launcher, floor, launcher / floor,
-              median(differences));
+  std::printf("%d", runs);
+  for (const std::vector<double>& side : times)
+    std::printf(" %.3f", median(side));
+  for (size_t floor = 1; floor < sides; ++floor) {
+    std::vector<double> differences;
+    for (int run = 0; run < runs; ++run)
+      differences.push_back(times[0][run] - times[floor][run]);
+    std::printf(" %.3f %.3f", median(times[0]) / median(times[floor]), median(differences));
+  }
+  std::printf("\n");
   return 0;
 }

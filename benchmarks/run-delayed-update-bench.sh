@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Benchmark of the delayed update under Wine: the launcher's walk (with its
-# start-up log) against a bare Win32 loop doing the same directory creations,
-# moves and removals, on trees of staged files in 100 directories, half of
-# them replacing installed files. Runs of the two sides alternate; each run
-# gets a freshly staged tree; medians and their ratio are printed. The fixed
-# 300 ms wait of the delayed update is left out of both sides. Then the peak
-# memory of the real starter.exe applying each tree.
+# Benchmark of the delayed update under Wine: the launcher's applyDelayedUpdate
+# as it ships (walk, restore path, removals, with its start-up log) against a
+# bare Win32 loop doing the same directory creations, moves and removals, on
+# trees of staged files in 100 directories, half of them replacing installed
+# files. Runs of the two sides alternate; each run gets a freshly staged tree;
+# medians and their ratio are printed. The 300 ms settle wait of the delayed
+# update is left out of both sides (the launcher's is called with 0). Then the
+# peak memory of the real starter.exe applying each tree.
 #   benchmarks/run-delayed-update-bench.sh [sizes...]   (default 1000 10000 50000)
 # BENCH_RUNS_<size> overrides the number of runs per side for a size.
 set -euo pipefail
+usage='usage: benchmarks/run-delayed-update-bench.sh [files per tree...]'
+for argument in "$@"; do
+  case $argument in
+    -h | --help) echo "$usage"; exit 0 ;;
+    *[!0-9]* | '' | 0) printf '%s\n' "run-delayed-update-bench.sh: not a number of files: $argument" "$usage" >&2; exit 2 ;;
+  esac
+done
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$root/scripts/build.sh"
 . "$root/scripts/wine-session.sh"

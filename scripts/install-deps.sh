@@ -7,8 +7,19 @@
 #     with the project's patches (patches/poco/*.patch) applied, cached outside
 #     the build tree and keyed by version and patches;
 #   - the Duktape sources for the CEF stand-in runtime, from Debian's source package.
-# Prints the variables the build needs (source it, or read deps.env in the cache).
+# Writes the variables the build needs to deps.env in the cache.
+#   scripts/install-deps.sh   (no arguments)
 set -euo pipefail
+usage='usage: scripts/install-deps.sh'
+case $# in
+  0) ;;
+  *)
+    case $1 in
+      -h | --help) echo "$usage"; exit 0 ;;
+      *) printf '%s\n' "install-deps.sh: unknown argument(s): $*" "$usage" >&2; exit 2 ;;
+    esac
+    ;;
+esac
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${ZEL_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zel-starter}

@@ -1,10 +1,32 @@
 #!/usr/bin/env bash
-# Builds everything and runs all tests under Wine (unit and end-to-end).
+# Builds everything and runs the tests under Wine (unit and end-to-end).
+#   scripts/run-tests.sh [ctest arguments...]
+# e.g. scripts/run-tests.sh -R starter_e2e --output-on-failure
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+usage='usage: scripts/run-tests.sh [ctest arguments...]'
+
+# ctest runs every test on an argument it does not know; refuse one here,
+# before the build, against the options ctest --help lists.
+known=$(ctest --help | grep '^ \+-' | sed 's/ \+= .*//; s/=.*//' |
+  grep -oE '(^|[ ,])-{1,2}[A-Za-z][A-Za-z0-9.-]*' | tr -d ' ,')
+for argument in "$@"; do
+  case $argument in
+    -h | --help) echo "$usage"; exit 0 ;;
+    -*)
+      option=${argument%%=*}
+      grep -qxF -- "$option" <<<"$known" && continue
+      # A short option with its number attached, such as -j2.
+      [[ $option =~ ^(-[A-Za-z]+)[0-9]+$ ]] && grep -qxF -- "${BASH_REMATCH[1]}" <<<"$known" && continue
+      printf '%s\n' "run-tests.sh: unknown ctest option: $argument" "$usage" >&2
+      exit 2
+      ;;
+  esac
+done
+
 . "$root/scripts/build.sh"
 . "$root/scripts/wine-session.sh"
-zel_build
+zel_build all
 zel_wine_session_start
 printf '[test] running ctest\n'
 cd "$root/build/mingw"

@@ -1,6 +1,12 @@
-# Sourced by the run scripts: one private Wine prefix and one Xvfb display for
-# this run, a persistent wineserver so later Wine starts are cheap, and a
-# clean-up that ends only what this run started.
+#!/usr/bin/env bash
+# One private Wine prefix and one Xvfb display for this run, a persistent
+# wineserver so later Wine starts are cheap, and a clean-up that ends only
+# what this run started.
+#   scripts/wine-session.sh <command> [arguments...]
+# runs one command in such a session and ends the session afterwards, e.g.
+#   scripts/wine-session.sh wine build/mingw/test-bin/starter_unit_tests.exe --gtest_filter='JoinPath.*'
+# The run scripts source this file and call zel_wine_session_start themselves
+# (ZEL_NO_XVFB=1: no display).
 zel_wine_session_start() {
   # The clean-up is in place before anything is started, so a failure at any
   # later point still ends what this run started, and only that.
@@ -52,3 +58,15 @@ zel_wine_session_stop() {
   if [ -n "${ZEL_WINEPREFIX:-}" ]; then rm -rf "$ZEL_WINEPREFIX"; fi
   return 0
 }
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -euo pipefail
+  usage='usage: scripts/wine-session.sh <command> [arguments...]'
+  case ${1:-} in
+    '') printf '%s\n' "wine-session.sh: no command given" "$usage" >&2; exit 2 ;;
+    -h | --help) echo "$usage"; exit 0 ;;
+    -*) printf '%s\n' "wine-session.sh: unknown option: $1" "$usage" >&2; exit 2 ;;
+  esac
+  zel_wine_session_start >&2
+  "$@"
+fi

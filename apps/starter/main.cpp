@@ -3,7 +3,6 @@
 #include "command_line.h"
 #include "crash_dump.h"
 #include "encoding.h"
-#include "file_tree.h"
 #include "library_search.h"
 #include "logging.h"
 #include "paths.h"
@@ -12,9 +11,7 @@
 #include "utils.h"
 
 #include <Poco/Exception.h>
-#include <Poco/File.h>
 #include <Poco/Format.h>
-#include <Poco/Logger.h>
 #include <Poco/SharedLibrary.h>
 
 #include <windows.h>
@@ -27,6 +24,13 @@ using EntryPoint = int (*)(int, char**);
 
 constexpr char kRendererLibrary[] = "ZelWebRenderer.dll";
 constexpr char kEntryName[] = "main";
+
+// Exit codes of the launcher's own outcomes; otherwise the start module's
+// main (or the renderer library's) decides.
+constexpr int kExitUpdaterRunning = -1;
+constexpr int kExitLogNotSetUp = 0;
+constexpr int kExitNoStartModuleName = -1;
+constexpr int kExitStartModuleUnusable = 0;
 
 // Texts shown through MessageBoxA are GBK (code page 936) bytes.
 constexpr char kMissingModuleLog[] =  // 缺少启动模块参数
@@ -41,27 +45,28 @@ constexpr char kMainMissingBox[] =  // 加载主函数main出错
     "main"
     "\xb3\xf6\xb4\xed";
 
-// Hands the process to the renderer library's main. Returns false when the
-// library cannot be used; the launcher then starts as usual.
+// Throws Poco::NotFoundException when the library has no "main".
+EntryPoint entryOf(Poco::SharedLibrary& library) {
+  return reinterpret_cast<EntryPoint>(library.getSymbol(kEntryName));
+}
+
+// Hands the process to the renderer library's main. False when the library
+// cannot be loaded, has no main, or its main throws: the launcher then starts
+// as usual.
 bool runSubProcessHost(int argc, char** argv, int& result) {
   try {
     Poco::SharedLibrary library;
     loadLibraryOutsideWorkingDirectory(kRendererLibrary, library);
-    EntryPoint entry = nullptr;
-    if (library.isLoaded()) {
-      try {
-        entry = reinterpret_cast<EntryPoint>(library.getSymbol(kEntryName));
-      } catch (...) {
-        entry = nullptr;
-      }
-    }
-    if (!entry)
-      return false;
-    result = entry(argc, argv);
+    result = entryOf(library)(argc, argv);
     return true;
   } catch (...) {
     return false;
   }
+}
+
+void reportMissingStartModule() {
+  LOG_CRITICAL(kMissingModuleLog);
+  MessageBoxA(nullptr, kMissingModuleBox, nullptr, MB_OK);
 }
 
 // Loads the start module by name (UTF-8 for Poco), never from the current
@@ -69,31 +74,44 @@ bool runSubProcessHost(int argc, char** argv, int& result) {
 // carries the library name alone.
 bool loadStartModule(const StartModuleChoice& choice, Poco::SharedLibrary& library) {
   const std::string path = ansiToUtf8(choice.name);
-  try {
-    // Never load a shortened name: a cut "/SD" value could name another library.
-    if (!choice.fitsBuffer)
-      throw Poco::LibraryLoadException(path);
+  // Never load a shortened name: a cut "/SD" value could name another library.
+  if (choice.fitsBuffer) {
     try {
       loadLibraryOutsideWorkingDirectory(path, library);
-    } catch (const Poco::LibraryLoadException&) {
-      throw Poco::LibraryLoadException(path);
+      return true;
+    } catch (const Poco::Exception&) {
     }
-    return true;
-  } catch (const Poco::Exception& e) {
-    MessageBoxA(nullptr, kLoadModuleFailedBox, nullptr, MB_OK);
-    LOG_CRITICAL(Poco::format("load lib failed: %s", e.message()));
-    return false;
   }
+  MessageBoxA(nullptr, kLoadModuleFailedBox, nullptr, MB_OK);
+  LOG_CRITICAL(Poco::format("load lib failed: %s", path));
+  return false;
 }
 
 EntryPoint findEntry(Poco::SharedLibrary& library) {
   try {
-    return reinterpret_cast<EntryPoint>(library.getSymbol(kEntryName));
+    return entryOf(library);
   } catch (const Poco::Exception& e) {
     MessageBoxA(nullptr, kMainMissingBox, nullptr, MB_OK);
     LOG_CRITICAL(Poco::format("get main symbol failed: %s", e.message()));
     return nullptr;
   }
+}
+
+// Loads the start module and calls its main with the log file closed. The
+// library stays loaded until the process ends.
+int runStartModule(const StartModuleChoice& choice, int argc, char** argv) {
+  LOG_DEBUG(Poco::format("load dll %s", choice.name));
+  Poco::SharedLibrary startModule;
+  if (!loadStartModule(choice, startModule))
+    return kExitStartModuleUnusable;
+  const EntryPoint entry = findEntry(startModule);
+  if (!entry) {
+    LOG_DEBUG("start failed");
+    return kExitStartModuleUnusable;
+  }
+  LOG_DEBUG("start");
+  closeStartupLogFile();
+  return entry(argc, argv);
 }
 
 }  // namespace
@@ -102,61 +120,28 @@ int main(int argc, char** argv) {
   if (!IsDebuggerPresent())
     installCrashDumpFilter();
 
-  if (isSubProcessStart(argc, argv)) {
-    int result = 0;
-    if (runSubProcessHost(argc, argv, result))
-      return result;
-  }
+  int rendererResult = 0;
+  if (isSubProcessStart(argc, argv) && runSubProcessHost(argc, argv, rendererResult))
+    return rendererResult;
 
   if (!checkUpdateGuard(argv[0]))
-    return -1;
+    return kExitUpdaterRunning;
 
   const std::string programDir = programDirectory(GetCommandLineW());
-  Poco::Logger& root = Poco::Logger::root();
+  if (!setUpStartupLog(programDir))
+    return kExitLogNotSetUp;
 
-  StartupLog log;
-  if (!setUpStartupLog(programDir, root, log))
-    return 0;
-
-  const DelayedUpdateDirs updateDirs = applyDelayedUpdate(programDir);
+  const DelayedUpdateDirs update = applyDelayedUpdate(programDir);
 
   const StartModuleChoice choice = chooseStartModule(argc, argv, nullptr);
   if (choice.source == StartModuleSource::missing) {
-    LOG_CRITICAL(kMissingModuleLog);
-    MessageBoxA(nullptr, kMissingModuleBox, nullptr, MB_OK);
-    awaitLogArchive(log);
-    return -1;
+    reportMissingStartModule();
+    endStartupLog();
+    return kExitNoStartModuleName;
   }
 
-  LOG_DEBUG(Poco::format("load dll %s", choice.name));
-
-  int result = 0;
-  Poco::SharedLibrary startModule;
-  if (loadStartModule(choice, startModule) && startModule.isLoaded()) {
-    if (EntryPoint entry = findEntry(startModule)) {
-      LOG_DEBUG("start");
-      log.fileChannel->close();
-      result = entry(argc, argv);
-    } else {
-      LOG_DEBUG("start failed");
-    }
-  }
-
-  Poco::Logger::shutdown();
-
-  // Whatever of this start's update is left, including a staging directory
-  // an updater filled while the start module ran.
-  try {
-    if (Poco::File(updateDirs.updateDir).exists())
-      removeTree(updateDirs.updateDir);
-  } catch (...) {
-  }
-  // A failed restore left the only copy of a previous file in there.
-  try {
-    if (!updateDirs.keepBackupDir && Poco::File(updateDirs.backupDir).exists())
-      removeTree(updateDirs.backupDir);
-  } catch (...) {
-  }
-  awaitLogArchive(log);
+  const int result = runStartModule(choice, argc, argv);
+  endStartupLog();
+  removeDelayedUpdateLeftovers(update);
   return result;
 }

@@ -1,33 +1,46 @@
 #include "startup_log.h"
 
+#include "encoding.h"
 #include "logging.h"
 #include "paths.h"
 
+#include <Poco/AutoPtr.h>
 #include <Poco/Exception.h>
 #include <Poco/File.h>
+#include <Poco/FileChannel.h>
 #include <Poco/FormattingChannel.h>
-#include <Poco/UnicodeConverter.h>
+#include <Poco/Logger.h>
+#include <Poco/PatternFormatter.h>
 
 #include <windows.h>
 
 namespace {
 
+// The launcher's own references to the formatter and the file channel, kept
+// from the set-up to the end of the log: the file channel is needed again to
+// close the file before the start module runs.
+struct StartupLogState {
+  Poco::AutoPtr<Poco::PatternFormatter> formatter;
+  Poco::AutoPtr<Poco::FileChannel> fileChannel;
+  // The plain newest archive as it was before the log opened: one left by a
+  // launcher that ended during its compression is nobody's to wait for.
+  bool plainArchiveBefore = false;
+  FILETIME plainArchiveWrittenBefore = {};
+};
+
+StartupLogState& state() {
+  static StartupLogState log;
+  return log;
+}
+
 void showBusy() {
   MessageBoxW(nullptr, L"系统正忙，请稍候再试！", L"提示", MB_OK);
 }
 
-DWORD attributesOf(const std::string& utf8Path) {
-  std::wstring widePath;
-  Poco::UnicodeConverter::toUTF16(utf8Path, widePath);
-  return GetFileAttributesW(widePath.c_str());
-}
-
 // True with the last-write time when `utf8Path` exists.
 bool lastWriteOf(const std::string& utf8Path, FILETIME& lastWrite) {
-  std::wstring widePath;
-  Poco::UnicodeConverter::toUTF16(utf8Path, widePath);
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(widePath.c_str(), GetFileExInfoStandard, &data))
+  if (!GetFileAttributesExW(utf8ToUtf16(utf8Path).c_str(), GetFileExInfoStandard, &data))
     return false;
   lastWrite = data.ftLastWriteTime;
   return true;
@@ -35,7 +48,7 @@ bool lastWriteOf(const std::string& utf8Path, FILETIME& lastWrite) {
 
 // A rotation renames the current log to the plain newest archive, so a plain
 // archive of this start has another last-write time than one left from before.
-bool isPlainArchiveOfThisStart(const StartupLog& log, const std::string& plainArchive) {
+bool isPlainArchiveOfThisStart(const StartupLogState& log, const std::string& plainArchive) {
   FILETIME lastWrite;
   if (!lastWriteOf(plainArchive, lastWrite))
     return false;
@@ -45,13 +58,27 @@ bool isPlainArchiveOfThisStart(const StartupLog& log, const std::string& plainAr
 
 // One attribute query answers both "exists" and "is a directory".
 bool isDirectory(const std::string& utf8Path) {
-  const DWORD attributes = attributesOf(utf8Path);
+  const DWORD attributes = GetFileAttributesW(utf8ToUtf16(utf8Path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The newest archive stays a plain file until its ".gz" is complete; the
+// compressor removes it last. False when the limit passed first.
+bool awaitArchive(const StartupLogState& log, long limitMilliseconds) {
+  const std::string plainArchive = log.fileChannel->path() + ".0";
+  constexpr long kPollMilliseconds = 5;
+  for (long waited = 0; isPlainArchiveOfThisStart(log, plainArchive); waited += kPollMilliseconds) {
+    if (waited >= limitMilliseconds)
+      return false;
+    Sleep(kPollMilliseconds);
+  }
+  return true;
 }
 
 }  // namespace
 
-bool setUpStartupLog(const std::string& programDir, Poco::Logger& root, StartupLog& log) {
+bool setUpStartupLog(const std::string& programDir) {
+  StartupLogState& log = state();
   try {
     log.formatter = new Poco::PatternFormatter;
     log.formatter->setProperty("pattern", "%Y-%m-%d %H:%M:%S [%p]\t%t");
@@ -69,6 +96,7 @@ bool setUpStartupLog(const std::string& programDir, Poco::Logger& root, StartupL
     if (!isDirectory(logDir))
       Poco::File(logDir).createDirectories();
 
+    Poco::Logger& root = Poco::Logger::root();
     Poco::AutoPtr<Poco::FormattingChannel> formatting(
         new Poco::FormattingChannel(log.formatter, log.fileChannel));
     root.setChannel(formatting);
@@ -77,28 +105,33 @@ bool setUpStartupLog(const std::string& programDir, Poco::Logger& root, StartupL
     log.plainArchiveBefore =
         lastWriteOf(log.fileChannel->path() + ".0", log.plainArchiveWrittenBefore);
 
-    LOG_DEBUG("\n");
-    LOG_DEBUG(std::string(53, '='));
-    LOG_DEBUG("logger initialized");
+    // These entries decide whether the start may go on, so what the channel
+    // throws here ends the set-up.
+    STARTER_LOG_OR_THROW(debug, "\n");
+    STARTER_LOG_OR_THROW(debug, std::string(53, '='));
+    STARTER_LOG_OR_THROW(debug, "logger initialized");
     return true;
   } catch (const Poco::Exception&) {
     showBusy();
+    log = StartupLogState();
     return false;
   }
 }
 
-void awaitLogArchive(StartupLog& log, long limitMilliseconds) {
+void closeStartupLogFile() {
+  StartupLogState& log = state();
   if (!log.fileChannel)
     return;
-  // The newest archive stays a plain file until its ".gz" is complete; the
-  // compressor removes it last.
-  const std::string plainArchive = log.fileChannel->path() + ".0";
-  constexpr long kPollMilliseconds = 5;
-  for (long waited = 0; isPlainArchiveOfThisStart(log, plainArchive); waited += kPollMilliseconds) {
-    if (waited >= limitMilliseconds) {
-      log.fileChannel->duplicate();
-      return;
-    }
-    Sleep(kPollMilliseconds);
+  try {
+    log.fileChannel->close();
+  } catch (...) {
   }
+}
+
+void endStartupLog(long archiveWaitMilliseconds) {
+  Poco::Logger::shutdown();
+  StartupLogState& log = state();
+  if (log.fileChannel && !awaitArchive(log, archiveWaitMilliseconds))
+    log.fileChannel->duplicate();
+  log = StartupLogState();
 }

@@ -1,36 +1,24 @@
 // The start-up log: log\start.log below the program directory, written
-// through the root logger.
+// through the root logger, from its set-up to its end.
 #pragma once
-
-#include <Poco/AutoPtr.h>
-#include <Poco/FileChannel.h>
-#include <Poco/Logger.h>
-#include <Poco/PatternFormatter.h>
-
-#include <windows.h>
 
 #include <string>
 
-// The launcher keeps its own references to the formatter and the file channel
-// until the end of main: the file channel is needed again to close the file.
-struct StartupLog {
-  Poco::AutoPtr<Poco::PatternFormatter> formatter;
-  Poco::AutoPtr<Poco::FileChannel> fileChannel;
-  // The plain newest archive as it was before the log opened: one left by a
-  // launcher that ended during its compression is nobody's to wait for.
-  bool plainArchiveBefore = false;
-  FILETIME plainArchiveWrittenBefore = {};
-};
+// Builds formatter -> formatting channel -> file channel on the root logger
+// and writes the opening entries. On failure the user is told the system is
+// busy and false comes back.
+bool setUpStartupLog(const std::string& programDir);
 
-// Builds formatter -> formatting channel -> file channel on `root` and writes
-// the opening entries. On failure the user is told the system is busy and
-// false comes back.
-bool setUpStartupLog(const std::string& programDir, Poco::Logger& root, StartupLog& log);
+// Closes log\start.log before the start module runs, so that the application
+// and other launchers can write it. The channel stays attached: a later entry
+// would open the file again.
+void closeStartupLogFile();
 
-// A rotation hands the previous log to a background thread for compression.
-// Waits until that archive is complete, at most `limitMilliseconds`, so that
-// the process does not end in the middle of it. A plain archive that was there
-// before this start's log opened is not waited for. When the limit passes, the
-// file channel is kept alive: destroying it would wait for the compressor
-// without a limit, and the next rotation compresses a left plain archive.
-void awaitLogArchive(StartupLog& log, long limitMilliseconds = 5000);
+// Ends the log: releases the loggers, then waits until an archive that a
+// rotation of this start is still compressing in the background is complete,
+// at most `archiveWaitMilliseconds`, so that the process does not end in the
+// middle of it. A plain archive that was there before this start's log opened
+// is not waited for. When the limit passes, the file channel is kept alive:
+// destroying it would wait for the compressor without a limit, and the next
+// rotation compresses a left plain archive.
+void endStartupLog(long archiveWaitMilliseconds = 5000);

@@ -17,7 +17,9 @@
 
 namespace {
 
-constexpr DWORD kSettleMs = 300;
+// More would mean something keeps making backup directories; the update is
+// then not applied rather than searched for a free name without end.
+constexpr int kBackupNameAttempts = 100;
 
 // Creates a missing directory of the walk and logs the outcome ("1" created,
 // "0" already there). Creation does not depend on the log level.
@@ -50,13 +52,107 @@ bool restoreBackups(const RestoreList& restoreList) {
   return allRestored;
 }
 
-void removeWithWarning(const std::string& path, const char* warningFormat) {
+// False when something of `path` could not be removed.
+bool removeIfPresent(const std::string& path) {
   try {
     if (Poco::File(path).exists())
       removeTree(path);
+    return true;
   } catch (...) {
-    LOG_WARNING(Poco::format(std::string(warningFormat), path));
+    return false;
   }
+}
+
+void removeWithWarning(const std::string& path, const char* warningFormat) {
+  if (!removeIfPresent(path))
+    LOG_WARNING(Poco::format(std::string(warningFormat), path));
+}
+
+// Creates this start's backup directory under a name that nothing holds yet:
+// `preferred` ("bk_<seconds>"), else "<preferred>_2", "_3", ... A directory of
+// the same name may have been kept by an earlier start in the same second and
+// hold the only copy of a user's file, so it is never moved into. Creation
+// fails when the name exists, also when it appears between the test and the
+// creation.
+std::string createOwnBackupDirectory(const std::string& preferred) {
+  for (int attempt = 1; attempt <= kBackupNameAttempts; ++attempt) {
+    const std::string candidate =
+        attempt == 1 ? preferred : preferred + "_" + std::to_string(attempt);
+    bool created = false;
+    try {
+      created = Poco::File(candidate).createDirectory();
+    } catch (const Poco::FileExistsException&) {
+      // A file of that name, or a directory made just now by someone else.
+    }
+    if (created) {
+      LOG_DEBUG(Poco::format("create bak dir %s %s", std::string("1"), candidate));
+      return candidate;
+    }
+  }
+  throw Poco::FileExistsException("no free backup directory name", preferred);
+}
+
+// Places the entries of one level of the staged tree, in listing order.
+bool placeEntries(const std::vector<TreeEntry>& entries,
+                  const std::string& target,
+                  const std::string& backup,
+                  RestoreList& restoreList) {
+  bool result = true;
+  for (const TreeEntry& entry : entries) {
+    if (entry.isLink) {
+      LOG_CRITICAL(Poco::format("update link refused %s", entry.path));
+      result = false;
+      break;
+    }
+    const Poco::Path entryPath(entry.path);
+    if (entry.isDirectory) {
+      // lib.x64 lands in lib; .cache lands in the enclosing directory.
+      const std::string name = entryPath.getBaseName();
+      result = updateFiles(entry.path, joinPath(target, name), joinPath(backup, name), restoreList);
+      if (!result)
+        break;
+      continue;
+    }
+    const std::string name = entryPath.getFileName();
+    const std::string targetFile = joinPath(target, name);
+    const std::string backupFile = joinPath(backup, name);
+    // Staged directories such as lib.a and lib.b land in the same place. Once
+    // a path is backed up, that backup is what a restore must bring back; a
+    // later file for the path only replaces the earlier staged copy.
+    const bool backedUpAlready = restoreList.count(backupFile) != 0;
+    if (!backedUpAlready && Poco::File(targetFile).exists()) {
+      result = moveReplacing(targetFile, backupFile);
+      if (!result) {
+        LOG_CRITICAL(Poco::format("bak file failed %s", name));
+        break;
+      }
+      restoreList.emplace(backupFile, targetFile);
+      LOG_DEBUG(Poco::format("bak file %s", name));
+    }
+    result = moveReplacing(entry.path, targetFile);
+    if (!result) {
+      LOG_CRITICAL(Poco::format("update file failed %s", name));
+      break;
+    }
+    LOG_DEBUG(Poco::format("update file %s", name));
+  }
+  return result;
+}
+
+// The walk's first level. Unlike the levels below, whose backup twins lie
+// inside it, its backup directory is created for this start alone and
+// recorded in `dirs` before anything is moved into it.
+bool updateProgramDirectory(const std::string& programDir,
+                            DelayedUpdateDirs& dirs,
+                            RestoreList& restoreList) {
+  if (refuseLink(dirs.updateDir))
+    return false;
+  // The whole listing first: moving entries out must not disturb it.
+  const std::vector<TreeEntry> entries = listEntries(dirs.updateDir);
+  createMissingDirectory(programDir, "create dest dir %s %s");
+  dirs.backupDir = createOwnBackupDirectory(dirs.backupDir);
+  dirs.createdBackupDir = true;
+  return placeEntries(entries, programDir, dirs.backupDir, restoreList);
 }
 
 }  // namespace
@@ -99,54 +195,15 @@ bool updateFiles(const std::string& source,
                  RestoreList& restoreList) {
   if (refuseLink(source))
     return false;
-  bool result = true;
   // The whole listing first: moving entries out must not disturb it.
   const std::vector<TreeEntry> entries = listEntries(source);
   createMissingDirectory(target, "create dest dir %s %s");
   createMissingDirectory(backup, "create bak dir %s %s");
-
-  for (const TreeEntry& entry : entries) {
-    if (entry.isLink) {
-      LOG_CRITICAL(Poco::format("update link refused %s", entry.path));
-      result = false;
-      break;
-    }
-    const Poco::Path entryPath(entry.path);
-    if (entry.isDirectory) {
-      // lib.x64 lands in lib; .cache lands in the enclosing directory.
-      const std::string name = entryPath.getBaseName();
-      result = updateFiles(entry.path, joinPath(target, name), joinPath(backup, name), restoreList);
-      if (!result)
-        break;
-      continue;
-    }
-    const std::string name = entryPath.getFileName();
-    const std::string targetFile = joinPath(target, name);
-    const std::string backupFile = joinPath(backup, name);
-    // Staged directories such as lib.a and lib.b land in the same place. Once
-    // a path is backed up, that backup is what a restore must bring back; a
-    // later file for the path only replaces the earlier staged copy.
-    const bool backedUpAlready = restoreList.count(backupFile) != 0;
-    if (!backedUpAlready && Poco::File(targetFile).exists()) {
-      result = moveReplacing(targetFile, backupFile);
-      if (!result) {
-        LOG_CRITICAL(Poco::format("bak file failed %s", name));
-        break;
-      }
-      restoreList.emplace(backupFile, targetFile);
-      LOG_DEBUG(Poco::format("bak file %s", name));
-    }
-    result = moveReplacing(entry.path, targetFile);
-    if (!result) {
-      LOG_CRITICAL(Poco::format("update file failed %s", name));
-      break;
-    }
-    LOG_DEBUG(Poco::format("update file %s", name));
-  }
-  return result;
+  return placeEntries(entries, target, backup, restoreList);
 }
 
-DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir) {
+DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
+                                     unsigned long settleMilliseconds) {
   DelayedUpdateDirs dirs;
   std::string base = programDir;
   try {
@@ -172,7 +229,7 @@ DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir) {
   RestoreList restoreList;
   bool placed = false;
   try {
-    placed = updateFiles(dirs.updateDir, base, dirs.backupDir, restoreList);
+    placed = updateProgramDirectory(base, dirs, restoreList);
   } catch (const Poco::Exception& e) {
     LOG_CRITICAL(Poco::format("update files failed: %s", e.displayText()));
   } catch (const std::exception& e) {
@@ -183,11 +240,17 @@ DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir) {
   if (!placed)
     dirs.keepBackupDir = !restoreBackups(restoreList);
 
-  Sleep(kSettleMs);
+  Sleep(settleMilliseconds);
   removeWithWarning(dirs.updateDir, "remove update dir failed %s");
   if (dirs.keepBackupDir)
     LOG_WARNING(Poco::format("restore failed, keep bak dir %s", dirs.backupDir));
-  else
+  else if (dirs.createdBackupDir)
     removeWithWarning(dirs.backupDir, "remove bak dir failed %s");
   return dirs;
+}
+
+void removeDelayedUpdateLeftovers(const DelayedUpdateDirs& dirs) {
+  removeIfPresent(dirs.updateDir);
+  if (dirs.createdBackupDir && !dirs.keepBackupDir)
+    removeIfPresent(dirs.backupDir);
 }

@@ -2,13 +2,13 @@
 // directory, with file contents compared byte for byte.
 #include "e2e_support.h"
 #include "launcher_scenario.h"
+#include "log_line.h"
 #include "worked_example.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,23 +16,11 @@ namespace {
 
 using launcher::Installation;
 
-struct Line {
-  std::string priority;
-  std::string text;
-  bool operator==(const Line& other) const {
-    return priority == other.priority && text == other.text;
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const Line& line) {
-  return out << line.priority << ' ' << line.text;
-}
-
 // What the delayed update logged: the entries between the log set-up and the
-// announcement of the start module.
-std::vector<Line> updateLines(const e2e::ProgramDir& dir) {
+// announcement of the start module, each priority by its first letter.
+std::vector<LogLine> updateLines(const e2e::ProgramDir& dir) {
   const launcher::StartupLog log = launcher::parseStartupLog(dir.readFile(L"log\\start.log"));
-  std::vector<Line> lines;
+  std::vector<LogLine> lines;
   bool inside = false;
   for (const launcher::LogEntry& entry : log.entries) {
     if (entry.text == "logger initialized") {
@@ -41,14 +29,18 @@ std::vector<Line> updateLines(const e2e::ProgramDir& dir) {
     } else if (entry.text.rfind("load dll ", 0) == 0) {
       inside = false;
     } else if (inside) {
-      lines.push_back({entry.priority, entry.text});
+      lines.push_back({entry.priority[0], entry.text});
     }
   }
   return lines;
 }
 
-Line debug(const std::string& text) {
-  return {"Debug", text};
+// The backup directory the update named in its third line.
+std::string backupNamedIn(const std::vector<LogLine>& lines) {
+  const std::string prefix = "create bak dir 1 ";
+  return lines.size() > 2 && lines[2].text.rfind(prefix, 0) == 0
+             ? lines[2].text.substr(prefix.size())
+             : std::string();
 }
 
 std::vector<std::wstring> backupDirs(const e2e::ProgramDir& dir) {
@@ -99,42 +91,26 @@ class Holder {
 
 TEST(DelayedUpdateE2e, WorkedExampleSucceeds) {
   Installation app(L"upd-success");
-  stageWorkedExample(app.dir);
+  workedExample::stage(app.dir);
   const e2e::RunResult run = e2e::run(app.dir.starter());
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, 0u);
   EXPECT_TRUE(run.dialogs.empty());
 
-  EXPECT_EQ(app.dir.readFile(L"app.dll"), std::string("new app\0\x7f", 9));
-  EXPECT_EQ(app.dir.readFile(L"new.dll"), "new dll");
-  EXPECT_EQ(app.dir.readFile(L"res\\a.png"), std::string("new png\r\n\0", 10));
-  EXPECT_EQ(app.dir.readFile(L"res\\b.png"), "new b");
-  EXPECT_FALSE(app.dir.exists(L"delayup"));
-  EXPECT_TRUE(backupDirs(app.dir).empty());
+  workedExample::expectApplied(app.dir);
   EXPECT_EQ(launcher::moduleCalls(app.dir).size(), 1u);
 
   const std::string program = e2e::wideToUtf8(app.dir.path());
-  const std::vector<Line> lines = updateLines(app.dir);
-  ASSERT_EQ(lines.size(), 10u) << ::testing::PrintToString(lines);
-  const std::string backup = lines[2].text.substr(std::string("create bak dir 1 ").size());
+  const std::vector<LogLine> lines = updateLines(app.dir);
+  ASSERT_GE(lines.size(), 3u) << ::testing::PrintToString(lines);
+  const std::string backup = backupNamedIn(lines);
   EXPECT_EQ(backup.rfind(program + "bk_", 0), 0u) << backup;
-  EXPECT_EQ(lines, (std::vector<Line>{
-                       debug("begin update files"),
-                       debug("delayup " + program + "delayup"),
-                       debug("create bak dir 1 " + backup),
-                       debug("bak file app.dll"),
-                       debug("update file app.dll"),
-                       debug("update file new.dll"),
-                       debug("create bak dir 1 " + backup + "\\res"),
-                       debug("bak file a.png"),
-                       debug("update file a.png"),
-                       debug("update file b.png"),
-                   }));
+  EXPECT_EQ(lines, workedExample::appliedLines(program, backup));
 }
 
 TEST(DelayedUpdateE2e, WorkedExampleFailsWhereAnotherProcessHoldsTheStagedPng) {
   Installation app(L"upd-failure");
-  stageWorkedExample(app.dir);
+  workedExample::stage(app.dir);
   Holder holder(app.dir / L"delayup\\res\\a.png", app.dir / L"log\\start.log",
                 L"update file failed a.png");
   ASSERT_TRUE(holder.held());
@@ -143,27 +119,14 @@ TEST(DelayedUpdateE2e, WorkedExampleFailsWhereAnotherProcessHoldsTheStagedPng) {
   EXPECT_EQ(run.exitCode, 0u);
   EXPECT_TRUE(holder.finished(10000));
 
-  EXPECT_EQ(app.dir.readFile(L"app.dll"), std::string("old app\r\n\0\x01", 11));
-  EXPECT_EQ(app.dir.readFile(L"res\\a.png"), std::string("old png\0\xff", 9));
-  EXPECT_EQ(app.dir.readFile(L"new.dll"), "new dll");
-  EXPECT_FALSE(app.dir.exists(L"res\\b.png"));
-  EXPECT_FALSE(app.dir.exists(L"delayup"));
-  EXPECT_TRUE(backupDirs(app.dir).empty());
+  workedExample::expectRestored(app.dir);
   EXPECT_EQ(launcher::moduleCalls(app.dir).size(), 1u);
 
   const std::string program = e2e::wideToUtf8(app.dir.path());
-  std::vector<Line> lines = updateLines(app.dir);
-  ASSERT_EQ(lines.size(), 11u) << ::testing::PrintToString(lines);
-  const std::string backup = lines[2].text.substr(std::string("create bak dir 1 ").size());
-  EXPECT_EQ(lines[8], (Line{"Critical", "update file failed a.png"}));
-  std::vector<Line> restores(lines.begin() + 9, lines.end());
-  std::sort(restores.begin(), restores.end(),
-            [](const Line& a, const Line& b) { return a.text < b.text; });
-  EXPECT_EQ(restores,
-            (std::vector<Line>{
-                debug("restore file " + backup + "\\app.dll to " + program + "app.dll"),
-                debug("restore file " + backup + "\\res\\a.png to " + program + "res\\a.png"),
-            }));
+  const std::vector<LogLine> lines = updateLines(app.dir);
+  ASSERT_GE(lines.size(), 3u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(workedExample::withRestoresSorted(lines),
+            workedExample::restoredLines(program, backupNamedIn(lines)));
 }
 
 TEST(DelayedUpdateE2e, NoStagingDirectoryLeavesNoTrace) {
@@ -198,10 +161,10 @@ TEST(DelayedUpdateE2e, FailedRestoreKeepsTheBackupPastTheFinalCleanUp) {
   EXPECT_EQ(app.dir.readFile(kept[0] + L"\\app.dll"), "old app");
   EXPECT_EQ(app.dir.readFile(L"app.dll"), "new app");
   EXPECT_FALSE(app.dir.exists(L"delayup"));
-  const std::vector<Line> lines = updateLines(app.dir);
+  const std::vector<LogLine> lines = updateLines(app.dir);
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), (Line{"Warning", "restore failed, keep bak dir " +
-                                               e2e::wideToUtf8(app.dir.path() + kept[0])}));
+  EXPECT_EQ(lines.back(), (LogLine{'W', "restore failed, keep bak dir " +
+                                            e2e::wideToUtf8(app.dir.path() + kept[0])}));
   SetFileAttributesW((app.dir / L"app.dll").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -219,8 +182,8 @@ TEST(DelayedUpdateE2e, ReadOnlyReplacedFileLeavesNoBackupDirectory) {
   EXPECT_EQ(app.dir.readFile(L"app.dll"), "new app");
   EXPECT_FALSE(app.dir.exists(L"delayup"));
   EXPECT_TRUE(backupDirs(app.dir).empty());
-  for (const Line& line : updateLines(app.dir))
-    EXPECT_EQ(line.priority, "Debug") << line.text;
+  for (const LogLine& line : updateLines(app.dir))
+    EXPECT_EQ(line.priority, 'D') << line.text;
 }
 
 TEST(DelayedUpdateE2e, UpdateStagedWhileTheApplicationRunsIsRemovedAtTheEnd) {
@@ -246,7 +209,7 @@ TEST(DelayedUpdateE2e, StartByBareNameUpdatesTheCurrentDirectory) {
   EXPECT_EQ(app.dir.readFile(L"app.dll"), "new app");
   EXPECT_FALSE(app.dir.exists(L"delayup"));
   EXPECT_TRUE(backupDirs(app.dir).empty());
-  const std::vector<Line> lines = updateLines(app.dir);
+  const std::vector<LogLine> lines = updateLines(app.dir);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[1], debug("delayup " + e2e::wideToUtf8(app.dir.path()) + "delayup"));
 }

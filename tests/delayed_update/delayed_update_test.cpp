@@ -23,10 +23,6 @@ namespace {
 
 using Lines = std::vector<LogLine>;
 
-LogLine debug(const std::string& text) {
-  return {'D', text};
-}
-
 // Opens a file without any sharing, so neither a rename nor a copy of it can
 // succeed until it is released.
 class HeldFile {
@@ -60,14 +56,6 @@ void expectBackupNameFromStartTime(const std::wstring& name,
   EXPECT_LE(seconds, after);
 }
 
-// Restore lines come in no defined order.
-Lines sortedTail(const Lines& lines, size_t from) {
-  Lines tail(lines.begin() + std::min(from, lines.size()), lines.end());
-  std::sort(tail.begin(), tail.end(),
-            [](const LogLine& a, const LogLine& b) { return a.text < b.text; });
-  return tail;
-}
-
 TEST(DelayedUpdate, WithoutStagingDirectoryDoesNothing) {
   const auto app = e2e::ProgramDir::withoutStarter(L"noupdate");
   app.writeFile(L"app.dll", "old app");
@@ -99,33 +87,17 @@ TEST(DelayedUpdate, EmptyStagingDirectoryMakesAndRemovesTheBackupDirectory) {
 
 TEST(DelayedUpdate, WorkedExampleSucceeds) {
   const auto app = e2e::ProgramDir::withoutStarter(L"success");
-  stageWorkedExample(app);
+  workedExample::stage(app);
   LogCapture log;
   const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path());
 
-  EXPECT_EQ(app.readFile(L"app.dll"), std::string("new app\0\x7f", 9));
-  EXPECT_EQ(app.readFile(L"new.dll"), "new dll");
-  EXPECT_EQ(app.readFile(L"res\\a.png"), std::string("new png\r\n\0", 10));
-  EXPECT_EQ(app.readFile(L"res\\b.png"), "new b");
-  EXPECT_FALSE(app.exists(L"delayup"));
-  EXPECT_FALSE(app.exists(backupName(dirs, app)));
-  EXPECT_EQ(log.lines(), (Lines{
-                             debug("begin update files"),
-                             debug("delayup " + app.utf8Path(L"delayup")),
-                             debug("create bak dir 1 " + dirs.backupDir),
-                             debug("bak file app.dll"),
-                             debug("update file app.dll"),
-                             debug("update file new.dll"),
-                             debug("create bak dir 1 " + dirs.backupDir + "\\res"),
-                             debug("bak file a.png"),
-                             debug("update file a.png"),
-                             debug("update file b.png"),
-                         }));
+  workedExample::expectApplied(app);
+  EXPECT_EQ(log.lines(), workedExample::appliedLines(app.utf8Path(), dirs.backupDir));
 }
 
 TEST(DelayedUpdate, WorkedExampleFailsAtTheStagedPngAndRestores) {
   const auto app = e2e::ProgramDir::withoutStarter(L"failure");
-  stageWorkedExample(app);
+  workedExample::stage(app);
   HeldFile staged(app / L"delayup\\res\\a.png");
   LogCapture log;
   // Let go once the walk has failed on it, so the clean-up can remove it.
@@ -135,28 +107,14 @@ TEST(DelayedUpdate, WorkedExampleFailsAtTheStagedPngAndRestores) {
   });
   const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path());
 
-  EXPECT_EQ(app.readFile(L"app.dll"), std::string("old app\r\n\x00\x01", 11));
-  EXPECT_EQ(app.readFile(L"res\\a.png"), std::string("old png\0\xff", 9));
-  EXPECT_EQ(app.readFile(L"new.dll"), "new dll");
-  EXPECT_FALSE(app.exists(L"res\\b.png"));
-  EXPECT_FALSE(app.exists(L"delayup"));
-  EXPECT_FALSE(app.exists(backupName(dirs, app)));
-  const Lines& lines = log.lines();
-  ASSERT_EQ(lines.size(), 11u) << ::testing::PrintToString(lines);
-  EXPECT_EQ(Lines(lines.begin() + 6, lines.begin() + 9),
-            (Lines{debug("create bak dir 1 " + dirs.backupDir + "\\res"),
-                   debug("bak file a.png"),
-                   {'C', "update file failed a.png"}}));
-  EXPECT_EQ(
-      sortedTail(lines, 9),
-      (Lines{debug("restore file " + dirs.backupDir + "\\app.dll to " + app.utf8Path(L"app.dll")),
-             debug("restore file " + dirs.backupDir + "\\res\\a.png to " +
-                   app.utf8Path(L"res\\a.png"))}));
+  workedExample::expectRestored(app);
+  EXPECT_EQ(workedExample::withRestoresSorted(log.lines()),
+            workedExample::restoredLines(app.utf8Path(), dirs.backupDir));
 }
 
 TEST(DelayedUpdate, FailedRestoreKeepsTheBackupDirectory) {
   const auto app = e2e::ProgramDir::withoutStarter(L"restorefail");
-  stageWorkedExample(app);
+  workedExample::stage(app);
   HeldFile staged(app / L"delayup\\res\\a.png");
   std::unique_ptr<HeldFile> placed;
   LogCapture log;
@@ -171,9 +129,8 @@ TEST(DelayedUpdate, FailedRestoreKeepsTheBackupDirectory) {
   placed.reset();
 
   EXPECT_TRUE(dirs.keepBackupDir);
-  EXPECT_EQ(app.readFile(backupName(dirs, app) + L"\\app.dll"),
-            std::string("old app\r\n\x00\x01", 11));
-  EXPECT_EQ(app.readFile(L"res\\a.png"), std::string("old png\0\xff", 9));
+  EXPECT_EQ(app.readFile(backupName(dirs, app) + L"\\app.dll"), workedExample::kOldApp);
+  EXPECT_EQ(app.readFile(L"res\\a.png"), workedExample::kOldPng);
   EXPECT_FALSE(app.exists(L"delayup"));
   ASSERT_FALSE(log.lines().empty());
   EXPECT_EQ(log.lines().back(), (LogLine{'W', "restore failed, keep bak dir " + dirs.backupDir}));
@@ -359,20 +316,18 @@ TEST(DelayedUpdate, StagingEntryThatIsAFileIsReportedAndRemoved) {
 TEST(DelayedUpdate, DirectoryThatCannotBeCreatedEndsTheWalkAndRestores) {
   const auto app = e2e::ProgramDir::withoutStarter(L"mkdirfail");
   app.writeFile(L"app.dll", "old app");
-  app.makeDir(L"res");
+  // A file where the staged res\sub needs a directory: res\sub cannot be
+  // created below it.
+  app.writeFile(L"res", "in the way");
   app.writeFile(L"delayup\\app.dll", "new app");
   app.writeFile(L"delayup\\res\\sub\\x.png", "x");
-  // Whatever second the step starts in, its backup directory holds a file
-  // "res", so the backup twin of res\sub cannot be created.
-  const std::time_t now = Poco::Timestamp().epochTime();
-  for (std::time_t t = now - 1; t <= now + 30; ++t)
-    app.writeFile(L"bk_" + std::to_wstring(t) + L"\\res", "in the way");
   LogCapture log;
   const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path());
 
   EXPECT_EQ(app.readFile(L"app.dll"), "old app");
-  EXPECT_FALSE(app.exists(L"res\\sub\\x.png"));
+  EXPECT_EQ(app.readFile(L"res"), "in the way");
   EXPECT_FALSE(app.exists(L"delayup"));
+  EXPECT_FALSE(app.exists(backupName(dirs, app)));
   const Lines& lines = log.lines();
   const auto critical = std::find_if(lines.begin(), lines.end(),
                                      [](const LogLine& line) { return line.priority == 'C'; });

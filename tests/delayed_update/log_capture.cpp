@@ -1,10 +1,6 @@
 #include "log_capture.h"
 
-#include <ostream>
-
-std::ostream& operator<<(std::ostream& out, const LogLine& line) {
-  return out << line.priority << ' ' << line.text;
-}
+#include <Poco/Exception.h>
 
 void CaptureChannel::log(const Poco::Message& message) {
   char priority = '?';
@@ -21,9 +17,11 @@ void CaptureChannel::log(const Poco::Message& message) {
     default:
       break;
   }
-  lines.push_back({priority, message.getText()});
   if (hook)
     hook(message.getText());
+  if (lines.size() >= writableLines)
+    throw Poco::WriteFileException("log\\start.log");
+  lines.push_back({priority, message.getText()});
 }
 
 LogCapture::LogCapture() : channel_(new CaptureChannel) {

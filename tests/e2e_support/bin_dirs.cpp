@@ -1,13 +1,11 @@
 #include "bin_dirs.h"
 
+#include "files.h"
+
 #include <windows.h>
 
 namespace e2e {
 namespace {
-
-std::wstring folderOf(const std::wstring& path) {
-  return path.substr(0, path.find_last_of(L'\\') + 1);
-}
 
 // The build folder holding test-bin, program and demo-bin.
 std::wstring buildDir() {

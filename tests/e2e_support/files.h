@@ -11,6 +11,8 @@ namespace e2e {
 std::string readFile(const std::wstring& path);
 bool fileExists(const std::wstring& path);
 bool isDirectory(const std::wstring& path);
+// The folder part of a path, with its trailing backslash.
+std::wstring folderOf(const std::wstring& path);
 // Names of the entries that match a FindFirstFile pattern ("dir\\*.dmp").
 std::vector<std::wstring> matchingNames(const std::wstring& pattern);
 

@@ -1,5 +1,6 @@
 #include "process_run.h"
 
+#include "files.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,6 @@
 
 namespace e2e {
 namespace {
-
-std::wstring folderOf(const std::wstring& path) {
-  return path.substr(0, path.find_last_of(L'\\') + 1);
-}
 
 // The environment block of this process with `changes` applied.
 std::wstring environmentBlock(const Environment& changes) {

@@ -85,23 +85,6 @@ TEST(CBoundary, RuntimeStructIsReleasedOnceAndMembersItLacksAreNotCalled) {
   }
 }
 
-// Answers as CEF lets a handler answer: a value, or an exception text.
-class AnsweringHandler : public CefV8Handler {
- public:
-  bool Execute(const CefString& name,
-               CefRefPtr<CefV8Value>,
-               const CefV8ValueList&,
-               CefRefPtr<CefV8Value>& retval,
-               CefString& exception) override {
-    if (name == CefString("fail"))
-      exception = "boom 中文";
-    else
-      retval = CefV8Value::CreateString("answer");
-    return true;
-  }
-  IMPLEMENT_REFCOUNTING(AnsweringHandler);
-};
-
 // What the runtime does to call a handler: every value it hands over carries
 // one reference; it keeps one more of each to see the handler drop its own.
 struct HandlerCall {
@@ -165,7 +148,7 @@ TEST(CBoundary, BridgeHandlerAsCStructTakesOverItsInputsAndIsDeletedWithTheStruc
 }
 
 TEST(CBoundary, HandlerResultsGoBackWithAReferenceAndACopiedExceptionText) {
-  cef_v8handler_t* handler = CefV8HandlerCppToC::Wrap(new AnsweringHandler);
+  cef_v8handler_t* handler = CefV8HandlerCppToC::Wrap(new ProbeHandler);
   {
     HandlerCall call(handler, L"fail", L"x");
     EXPECT_EQ(call.handled, 1);
@@ -179,7 +162,7 @@ TEST(CBoundary, HandlerResultsGoBackWithAReferenceAndACopiedExceptionText) {
     ASSERT_NE(call.retval, nullptr);
     EXPECT_TRUE(call.retval->base.has_one_ref(&call.retval->base));
     cef_string_userfree_t text = call.retval->get_string_value(call.retval);
-    EXPECT_EQ(std::wstring(text->str, text->length), L"answer");
+    EXPECT_EQ(std::wstring(text->str, text->length), L"forty-two");
     cef_string_userfree_utf16_free(text);
     EXPECT_TRUE(call.exceptionText().empty());
   }

@@ -19,3 +19,19 @@ bool RecordingBrowser::SendProcessMessage(CefProcessId target,
   sent.push_back(copy);
   return true;
 }
+
+bool ProbeHandler::Execute(const CefString& name,
+                           CefRefPtr<CefV8Value>,
+                           const CefV8ValueList&,
+                           CefRefPtr<CefV8Value>& retval,
+                           CefString& exception) {
+  if (name == CefString("fail")) {
+    exception = "boom 中文";
+    return true;
+  }
+  if (name == CefString("answer")) {
+    retval = CefV8Value::CreateString("forty-two");
+    return true;
+  }
+  return name == CefString("silent");
+}

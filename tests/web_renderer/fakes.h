@@ -1,5 +1,6 @@
 // Test doubles on the CEF side: a browser that keeps what is sent through it,
-// and renderer objects that count their deletions.
+// renderer objects that count their deletions, and a handler that answers in
+// each way CEF lets a handler answer.
 #ifndef TESTS_WEB_RENDERER_FAKES_H_
 #define TESTS_WEB_RENDERER_FAKES_H_
 
@@ -66,6 +67,18 @@ class CountedHandler : public ZelV8Handler {
 
  private:
   std::atomic<int>* deletions_;
+};
+
+// Answers "fail" with an exception text, "answer" with a value, "silent" as
+// handled with nothing set, and anything else not at all.
+class ProbeHandler : public CefV8Handler {
+ public:
+  bool Execute(const CefString& name,
+               CefRefPtr<CefV8Value> object,
+               const CefV8ValueList& arguments,
+               CefRefPtr<CefV8Value>& retval,
+               CefString& exception) override;
+  IMPLEMENT_REFCOUNTING(ProbeHandler);
 };
 
 #endif  // TESTS_WEB_RENDERER_FAKES_H_

@@ -1,6 +1,7 @@
 // The stand-in runtime behaves as CEF does where the renderer and these tests
 // rely on it: handler results, property attributes and value access.
 #include "client_app_renderer.h"
+#include "fakes.h"
 #include "page_run.h"
 
 #include "include/capi/cef_app_capi.h"
@@ -11,28 +12,6 @@
 #include <cstddef>
 
 namespace {
-
-// Answers "fail" with an exception, "answer" with a value, anything else
-// not at all.
-class ProbeHandler : public CefV8Handler {
- public:
-  bool Execute(const CefString& name,
-               CefRefPtr<CefV8Value>,
-               const CefV8ValueList&,
-               CefRefPtr<CefV8Value>& retval,
-               CefString& exception) override {
-    if (name == CefString("fail")) {
-      exception = "boom 中文";
-      return true;
-    }
-    if (name == CefString("answer")) {
-      retval = CefV8Value::CreateString("forty-two");
-      return true;
-    }
-    return name == CefString("silent");  // handled, but nothing set
-  }
-  IMPLEMENT_REFCOUNTING(ProbeHandler);
-};
 
 // The real bridge, plus a "probe" object with functions and properties of
 // every attribute, and a report of what the value API saw.

@@ -12,8 +12,8 @@ foreach(var OBJDUMP BINARY EXPORTS_LIST)
 endforeach()
 if(NOT EXISTS "${EXPORTS_LIST}")
   message(FATAL_ERROR "The list of libcef.dll's exports is missing: ${EXPORTS_LIST}\n"
-                      "Without it the import check proves nothing. Put the shared folder beside the "
-                      "repository or configure with -DZEL_CEF_EXPORTS_LIST=<file>.")
+                      "Without it the import check proves nothing. Restore cef_layer/libcef_exports.txt "
+                      "or configure with -DZEL_CEF_EXPORTS_LIST=<file>.")
 endif()
 if(NOT EXISTS "${BINARY}")
   message(FATAL_ERROR "No binary to check: ${BINARY} (build it first)")

@@ -1,6 +1,7 @@
 // The start-up log on the real starter.exe: its file, its line shape, when
 // it is open, and what a failed set-up shows.
 #include "launcher_scenario.h"
+#include "log_folder.h"
 
 #include <Poco/Exception.h>
 #include <Poco/InflatingStream.h>
@@ -10,6 +11,11 @@
 
 #include <set>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <windows.h>
 
 using launcher::Installation;
 
@@ -112,14 +118,6 @@ std::string gunzip(const std::string& bytes) {
   }
 }
 
-std::set<std::wstring> logFolderNames(const e2e::ProgramDir& dir) {
-  std::set<std::wstring> names;
-  for (const std::wstring& name : e2e::matchingNames(dir / L"log\\*"))
-    if (name != L"." && name != L"..")
-      names.insert(name);
-  return names;
-}
-
 // Starts in a row, each a day after the log was started, with a start module
 // that returns at once: every start rotates, the previous log is compressed
 // in the background, and the launcher ends right after. The newest two
@@ -155,6 +153,69 @@ TEST(StartupLog, DailyRotationsKeepTheTwoNewestArchivesComplete) {
         launcher::parseStartupLog(app.dir.readFile(L"log\\start.log"));
     EXPECT_EQ(fresh.header.find("Jan 18"), std::string::npos) << "the log was not started anew";
     EXPECT_EQ(fresh.entries.size(), 5u);
+  }
+}
+
+// Sets both the creation and the last-write time of a file `hours` back.
+// Windows keeps the creation time apart; Wine reports the last-write time as
+// the creation time.
+bool ageFile(const std::wstring& path, int hours) {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER time;
+  time.LowPart = now.dwLowDateTime;
+  time.HighPart = now.dwHighDateTime;
+  time.QuadPart -= static_cast<ULONGLONG>(hours) * 3600 * 10000000;
+  const FILETIME aged = {time.LowPart, time.HighPart};
+  HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  const bool set = SetFileTime(file, &aged, nullptr, &aged);
+  CloseHandle(file);
+  return set;
+}
+
+// A log whose first line is the channel's header with a time that cannot be
+// read (a torn write, a tool that rewrote the file) counts as one without the
+// header: its creation time says when it was started. The start goes on, and
+// the log rotates once that time is a day old.
+TEST(StartupLog, HeaderWithAnUnreadableTimeCountsAsNone) {
+  const std::vector<std::pair<const char*, std::string>> headers = {
+      {"torn right after the text", "# Log file created/rotated "},
+      {"a time out of range", "# Log file created/rotated Monday, 1 Jan 18 25:61:00 GMT"},
+  };
+  for (const auto& [what, header] : headers) {
+    SCOPED_TRACE(what);
+    Installation app(L"damagedheader");
+    const std::string damaged = header + "\r\n2018-01-01 08:00:00 [Debug]\tbefore the damage\r\n";
+    app.dir.writeFile(L"log\\start.log", damaged);
+
+    const e2e::RunResult fresh = e2e::run(app.dir.starter());
+    EXPECT_TRUE(fresh.dialogs.empty()) << e2e::wideToUtf8(fresh.dialogs[0].text);
+    EXPECT_EQ(fresh.exitCode, 0u);
+    EXPECT_EQ(launcher::moduleCalls(app.dir).size(), 1u);
+    EXPECT_EQ(logFolderNames(app.dir), std::set<std::wstring>{L"start.log"});
+    const std::string appended = app.dir.readFile(L"log\\start.log");
+    ASSERT_EQ(appended.compare(0, damaged.size(), damaged), 0) << "the damaged log was rewritten";
+    const launcher::StartupLog afterFresh = launcher::parseStartupLog(appended.substr(damaged.size()));
+    EXPECT_TRUE(afterFresh.malformed.empty()) << ::testing::PrintToString(afterFresh.malformed);
+    EXPECT_EQ(afterFresh.entries.size(), 5u);
+
+    ASSERT_TRUE(ageFile(app.dir / L"log\\start.log", 25));
+    const e2e::RunResult dayLater = e2e::run(app.dir.starter());
+    EXPECT_TRUE(dayLater.dialogs.empty()) << e2e::wideToUtf8(dayLater.dialogs[0].text);
+    EXPECT_EQ(dayLater.exitCode, 0u);
+    EXPECT_EQ(launcher::moduleCalls(app.dir).size(), 2u);
+    EXPECT_EQ(logFolderNames(app.dir),
+              (std::set<std::wstring>{L"start.log", L"start.log.0.gz"}));
+    EXPECT_EQ(gunzip(app.dir.readFile(L"log\\start.log.0.gz")), appended);
+    const launcher::StartupLog rotated =
+        launcher::parseStartupLog(app.dir.readFile(L"log\\start.log"));
+    EXPECT_EQ(rotated.header.rfind("# Log file created/rotated ", 0), 0u);
+    EXPECT_NE(rotated.header, header);
+    EXPECT_EQ(rotated.entries.size(), 5u);
   }
 }
 

@@ -66,20 +66,21 @@ TEST(StartSequence, PassesEveryArgumentUnchanged) {
                                       "--type", "--lang=zh", "/SDx.dll"}));
 }
 
+// The fixture lies only where the case expects the start module, so one call
+// shows that the right one was chosen.
 struct ModuleNameCase {
   const wchar_t* arguments;
   const wchar_t* fixtureName;  // where the fixture lies in the program directory
-  bool called;
-  const char* announced;  // the "load dll %s" text
+  const char* announced;       // the "load dll %s" text
 };
 
 TEST(StartSequence, SlashSdInTheFirstArgumentNamesTheStartModule) {
   const ModuleNameCase cases[] = {
-      {L"/SDother.dll", L"other.dll", true, "load dll other.dll"},
-      {L"/SDother.dll more", L"other.dll", true, "load dll other.dll"},
-      {L"/sdother.dll", L"velotra.dll", true, "load dll velotra.dll"},
-      {L"x /SDother.dll", L"velotra.dll", true, "load dll velotra.dll"},
-      {L"\"/SDsub dir\\other.dll\"", L"sub dir\\other.dll", true, "load dll sub dir\\other.dll"},
+      {L"/SDother.dll", L"other.dll", "load dll other.dll"},
+      {L"/SDother.dll more", L"other.dll", "load dll other.dll"},
+      {L"/sdother.dll", L"velotra.dll", "load dll velotra.dll"},
+      {L"x /SDother.dll", L"velotra.dll", "load dll velotra.dll"},
+      {L"\"/SDsub dir\\other.dll\"", L"sub dir\\other.dll", "load dll sub dir\\other.dll"},
   };
   for (const ModuleNameCase& c : cases) {
     Installation app(L"sd", L"");
@@ -92,7 +93,7 @@ TEST(StartSequence, SlashSdInTheFirstArgumentNamesTheStartModule) {
     SCOPED_TRACE(e2e::wideToUtf8(c.arguments));
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_TRUE(run.dialogs.empty());
-    EXPECT_EQ(launcher::moduleCalls(app.dir).size(), c.called ? 1u : 0u);
+    EXPECT_EQ(launcher::moduleCalls(app.dir).size(), 1u);
     EXPECT_TRUE(contains(texts(app.dir), c.announced));
   }
 }

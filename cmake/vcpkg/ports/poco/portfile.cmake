@@ -1,0 +1,74 @@
+# Poco Foundation for the MSVC build, the same Poco that scripts/install-deps.sh
+# builds for mingw-w64 from Debian's source package (1.11.0-3+deb12u1):
+#   - upstream's poco-1.11.0-release, which Debian's package is built from;
+#   - cve-2023-52389-utf32-overflow.patch: upstream's fix that Debian carries
+#     (Debian's other patches concern Linux, Hurd and armel builds only);
+#   - the project's own fixes, every patches/poco/*.patch of this repository,
+#     in name order, as install-deps.sh applies them;
+#   - Foundation alone, with Poco's bundled zlib and PCRE, static.
+
+# The port sits in cmake/vcpkg/ports/poco of the repository.
+get_filename_component(zel_source_root "${CURRENT_PORT_DIR}/../../../.." ABSOLUTE)
+file(GLOB zel_poco_patches "${zel_source_root}/patches/poco/*.patch")
+list(SORT zel_poco_patches)
+
+# vcpkg keys a package by the files of its port, and these patches lie outside
+# it. Their hash comes in through the triplet's tracked environment
+# (ZEL_POCO_PATCHES_SHA256, set by cmake/vcpkg/poco-patches-key.cmake when the
+# project is configured), so a changed patch set never reuses a cached build.
+set(zel_patch_text "")
+foreach(patch IN LISTS zel_poco_patches)
+  file(READ "${patch}" text)
+  string(APPEND zel_patch_text "${text}")
+endforeach()
+string(SHA256 zel_patches_sha256 "${zel_patch_text}")
+if(NOT "$ENV{ZEL_POCO_PATCHES_SHA256}" STREQUAL "${zel_patches_sha256}")
+  message(FATAL_ERROR
+    "ZEL_POCO_PATCHES_SHA256 is '$ENV{ZEL_POCO_PATCHES_SHA256}', but the patches in "
+    "${zel_source_root}/patches/poco hash to ${zel_patches_sha256}. Configure the project "
+    "(cmake --preset msvc), which sets it, or set it to that value and use the triplet "
+    "x64-windows-static-zel, which hands it to this port.")
+endif()
+
+vcpkg_from_github(
+  OUT_SOURCE_PATH SOURCE_PATH
+  REPO pocoproject/poco
+  REF poco-1.11.0-release
+  # Not computed on the machines this was written on (no access to the
+  # archive there). Left at 0, the first build stops and prints the archive's
+  # actual SHA512: check it against a trusted copy and write it here.
+  SHA512 0
+  HEAD_REF master
+  PATCHES
+    cve-2023-52389-utf32-overflow.patch
+    ${zel_poco_patches}
+)
+
+# The components that scripts/install-deps.sh turns off for mingw.
+set(zel_poco_off "")
+foreach(component
+    ENCODINGS XML JSON MONGODB REDIS PDF UTIL NET NETSSL NETSSL_WIN CRYPTO JWT DATA
+    DATA_SQLITE DATA_MYSQL DATA_POSTGRESQL DATA_ODBC SEVENZIP ZIP APACHECONNECTOR
+    CPPPARSER ENCODINGS_COMPILER PAGECOMPILER PAGECOMPILER_FILE2PAGE POCODOC
+    ACTIVERECORD ACTIVERECORD_COMPILER TESTS)
+  list(APPEND zel_poco_off "-DENABLE_${component}=OFF")
+endforeach()
+
+# POCO_MT gives the static CRT's library names (PocoFoundationmt.lib).
+string(COMPARE EQUAL "${VCPKG_CRT_LINKAGE}" "static" zel_poco_mt)
+
+vcpkg_cmake_configure(
+  SOURCE_PATH "${SOURCE_PATH}"
+  OPTIONS
+    -DPOCO_UNBUNDLED=OFF
+    -DPOCO_MT=${zel_poco_mt}
+    ${zel_poco_off}
+)
+vcpkg_cmake_install()
+vcpkg_copy_pdbs()
+
+# On Windows Poco installs its package files into cmake/.
+vcpkg_cmake_config_fixup(CONFIG_PATH cmake)
+file(REMOVE_RECURSE "${CURRENT_PACKAGES_DIR}/debug/include" "${CURRENT_PACKAGES_DIR}/debug/share")
+
+vcpkg_install_copyright(FILE_LIST "${SOURCE_PATH}/LICENSE")

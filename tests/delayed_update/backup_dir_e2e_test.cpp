@@ -1,0 +1,72 @@
+// The real starter.exe beside backup directories kept by an earlier start in
+// the same second: they hold the only copy of a user's file, and neither the
+// update nor the final clean-up after the start module may touch them.
+#include "e2e_support.h"
+#include "launcher_scenario.h"
+#include "worked_example.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every second the start may happen in, from just before now to well after.
+constexpr std::time_t kSecondsAhead = 60;
+
+std::time_t secondsNow() {
+  return std::time(nullptr);
+}
+
+std::wstring keptName(std::time_t second) {
+  return L"bk_" + std::to_wstring(second);
+}
+
+TEST(BackupDirectoryE2e, OneOfTheSameSecondFromBeforeIsNeitherUsedNorRemoved) {
+  for (const bool updatePending : {true, false}) {
+    SCOPED_TRACE(updatePending ? "update pending" : "nothing pending");
+    launcher::Installation app(L"upd-kept");
+    if (updatePending)
+      workedExample::stage(app.dir);
+    const std::time_t now = secondsNow();
+    for (std::time_t t = now - 1; t <= now + kSecondsAhead; ++t) {
+      // app.dll is the name the update backs up.
+      app.dir.writeFile(keptName(t) + L"\\app.dll", "kept app " + std::to_string(t));
+      app.dir.writeFile(keptName(t) + L"\\only.dll", "only copy " + std::to_string(t));
+    }
+    const e2e::RunResult run = e2e::run(app.dir.starter());
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(launcher::moduleCalls(app.dir).size(), 1u);
+
+    for (std::time_t t = now - 1; t <= now + kSecondsAhead; ++t) {
+      EXPECT_EQ(app.dir.readFile(keptName(t) + L"\\app.dll"), "kept app " + std::to_string(t));
+      EXPECT_EQ(app.dir.readFile(keptName(t) + L"\\only.dll"), "only copy " + std::to_string(t));
+    }
+    EXPECT_EQ(e2e::matchingNames(app.dir.path() + L"bk_*").size(),
+              static_cast<size_t>(kSecondsAhead + 2));
+    if (!updatePending)
+      continue;
+    EXPECT_EQ(app.dir.readFile(L"app.dll"), workedExample::kNewApp);
+    EXPECT_FALSE(app.dir.exists(L"delayup"));
+    // The update's own backup directory carries the next free name.
+    const std::vector<std::string> texts =
+        launcher::entryTexts(launcher::parseStartupLog(app.dir.readFile(L"log\\start.log")));
+    const std::string created = "create bak dir 1 " + e2e::wideToUtf8(app.dir.path()) + "bk_";
+    std::string own;
+    for (const std::string& text : texts)
+      if (text.rfind(created, 0) == 0 && text.find('\\', created.size()) == std::string::npos)
+        own = text.substr(created.size());
+    EXPECT_NE(own.find('_'), std::string::npos) << ::testing::PrintToString(texts);
+    if (own.find('_') == std::string::npos)
+      continue;
+    EXPECT_EQ(own.substr(own.find('_')), "_2") << own;
+    EXPECT_FALSE(app.dir.exists(L"bk_" + e2e::utf8ToWide(own)));
+  }
+}
+
+}  // namespace

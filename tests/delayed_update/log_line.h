@@ -1,0 +1,22 @@
+// A line of the start-up log as the delayed update tests compare it: its
+// priority by first letter ('D'ebug, 'W'arning, 'C'ritical) and its text.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+struct LogLine {
+  char priority;
+  std::string text;
+  bool operator==(const LogLine& other) const {
+    return priority == other.priority && text == other.text;
+  }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const LogLine& line) {
+  return out << line.priority << ' ' << line.text;
+}
+
+inline LogLine debug(const std::string& text) {
+  return {'D', text};
+}
