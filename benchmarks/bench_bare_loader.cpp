@@ -8,7 +8,9 @@ using EntryPoint = int (*)(int, char**);
 int main(int argc, char** argv) {
   HMODULE module = LoadLibraryA("velotra.dll");
   EntryPoint entry =
-      module ? reinterpret_cast<EntryPoint>(GetProcAddress(module, "main")) : nullptr;
+      module ? reinterpret_cast<EntryPoint>(
+                   reinterpret_cast<void*>(GetProcAddress(module, "main")))
+             : nullptr;
   if (!entry) {
     MessageBoxA(nullptr, "velotra.dll", nullptr, MB_OK);
     return 0;

@@ -136,7 +136,8 @@ int main(int argc, char** argv) {
   const StartModuleChoice choice = chooseStartModule(argc, argv, nullptr);
   if (choice.source == StartModuleSource::missing) {
     reportMissingStartModule();
-    endStartupLog();
+    // This exit leaves the loggers, and the update's leftovers, as they are.
+    awaitStartupLogArchive();
     return kExitNoStartModuleName;
   }
 

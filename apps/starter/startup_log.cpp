@@ -130,6 +130,10 @@ void closeStartupLogFile() {
 
 void endStartupLog(long archiveWaitMilliseconds) {
   Poco::Logger::shutdown();
+  awaitStartupLogArchive(archiveWaitMilliseconds);
+}
+
+void awaitStartupLogArchive(long archiveWaitMilliseconds) {
   StartupLogState& log = state();
   if (log.fileChannel && !awaitArchive(log, archiveWaitMilliseconds))
     log.fileChannel->duplicate();

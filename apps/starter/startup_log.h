@@ -22,3 +22,7 @@ void closeStartupLogFile();
 // destroying it would wait for the compressor without a limit, and the next
 // rotation compresses a left plain archive.
 void endStartupLog(long archiveWaitMilliseconds = 5000);
+
+// The same bounded wait for this start's archive, for an early exit that
+// leaves the loggers, and with them the open file, to the end of the process.
+void awaitStartupLogArchive(long archiveWaitMilliseconds = 5000);

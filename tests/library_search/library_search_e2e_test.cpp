@@ -74,8 +74,9 @@ TEST(LibrarySearch, StartModuleIsNeverTakenFromTheWorkingDirectory) {
       EXPECT_TRUE(run.dialogs.empty());
     } else {
       EXPECT_EQ(run.dialogs.size(), 1u);
-      if (!run.dialogs.empty())
+      if (!run.dialogs.empty()) {
         EXPECT_EQ(run.dialogs[0].text, launcher::ansiText(launcher::kGbkLoadFailedBox));
+      }
     }
   }
 }
