@@ -1,7 +1,8 @@
 #include "file_tree.h"
 
+#include "encoding.h"
+
 #include <Poco/Exception.h>
-#include <Poco/UnicodeConverter.h>
 
 #include <windows.h>
 
@@ -10,8 +11,7 @@ namespace {
 // The form Poco hands to the wide Win32 calls: long absolute paths get the
 // "\\?\" prefix so they are not cut at MAX_PATH.
 std::wstring toWidePath(const std::string& path) {
-  std::wstring wide;
-  Poco::UnicodeConverter::toUTF16(path, wide);
+  std::wstring wide = utf8ToUtf16(path);
   if (wide.size() > MAX_PATH - 12) {
     if (wide.size() > 2 && wide[1] == L':')
       wide.insert(0, L"\\\\?\\");
@@ -96,9 +96,7 @@ std::vector<TreeEntry> listEntries(const std::string& directory) {
     if (name == L"." || name == L"..")
       continue;
     TreeEntry entry;
-    std::string utf8;
-    Poco::UnicodeConverter::toUTF8(name, utf8);
-    entry.path = prefix + utf8;
+    entry.path = prefix + utf16ToUtf8(name);
     entry.isDirectory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     entry.isLink = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     entry.isReadOnly = (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;

@@ -1,7 +1,8 @@
 #include "library_search.h"
 
+#include "encoding.h"
+
 #include <Poco/Exception.h>
-#include <Poco/UnicodeConverter.h>
 
 #include <windows.h>
 
@@ -55,7 +56,5 @@ void loadLibraryOutsideWorkingDirectory(const std::string& name, Poco::SharedLib
   // directory; the program's own folder is searched first anyway.
   if (folder.empty() || !SetDllDirectoryW(folder.c_str()))
     throw Poco::LibraryLoadException(name);
-  std::string folderUtf8;
-  Poco::UnicodeConverter::toUTF8(folder, folderUtf8);
-  library.load(libraryPathOutsideWorkingDirectory(name, folderUtf8));
+  library.load(libraryPathOutsideWorkingDirectory(name, utf16ToUtf8(folder)));
 }

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   if (!checkUpdateGuard(argv[0]))
     return kExitUpdaterRunning;
 
-  const std::string programDir = programDirectory(argv[0]);
+  const std::string programDir = programDirectory(GetCommandLineW());
   if (!setUpStartupLog(programDir))
     return kExitLogNotSetUp;
 

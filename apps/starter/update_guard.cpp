@@ -8,7 +8,6 @@
 #include <Poco/StreamCopier.h>
 #include <Poco/String.h>
 #include <Poco/Thread.h>
-#include <Poco/UnicodeConverter.h>
 
 #include <windows.h>
 
@@ -31,9 +30,7 @@ using OwnedHandle = std::unique_ptr<void, decltype(&CloseHandle)>;
 // hand: Poco throws on an abandoned mutex after the wait has already made this
 // thread its owner, and offers no handle to release it with.
 OwnedHandle openGuardMutex(const std::string& name) {
-  std::wstring wideName;
-  Poco::UnicodeConverter::toUTF16(name, wideName);
-  OwnedHandle mutex(CreateMutexW(nullptr, FALSE, wideName.c_str()), &CloseHandle);
+  OwnedHandle mutex(CreateMutexW(nullptr, FALSE, utf8ToUtf16(name).c_str()), &CloseHandle);
   if (!mutex)
     throw Poco::SystemException("cannot create named mutex", name);
   return mutex;
