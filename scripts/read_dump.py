@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads a crash dump (a Windows minidump) back to the crashing thread's stack.
 
-scripts/read-dump.sh calls this; see docs/crash-dumps.md.
+scripts/read-dump.sh calls this; README.md, "Crash dumps", says how to read a dump.
 
 The stack walk and the debug information are lldb's. What lldb cannot do is
 tell whether a binary found by name is the one that ran: a dump written by
