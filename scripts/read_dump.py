@@ -77,7 +77,21 @@ def base_name(windows_path):
     return windows_path.replace("/", "\\").rsplit("\\", 1)[-1]
 
 
-class Module:
+class ImageIdentity:
+    """What a dump records of a module and a binary's headers tell alike: the
+    time stamp, image size and checksum, and a build id where there is one."""
+
+    def identity(self):
+        return (self.timestamp, self.size, self.checksum)
+
+    def describe(self):
+        text = "time stamp %08x, image size %#x, checksum %08x" % self.identity()
+        if self.build_id:
+            text += ", build id " + self.build_id
+        return text
+
+
+class Module(ImageIdentity):
     def __init__(self, name, base, size, checksum, timestamp, build_id):
         self.name = name
         self.base = base
@@ -90,14 +104,6 @@ class Module:
     def file_name(self):
         return base_name(self.name)
 
-    def identity(self):
-        return (self.timestamp, self.size, self.checksum)
-
-    def describe(self):
-        text = "time stamp %08x, image size %#x, checksum %08x" % self.identity()
-        if self.build_id:
-            text += ", build id " + self.build_id
-        return text
 
 
 class Dump:
@@ -155,7 +161,7 @@ class Dump:
         return "%s+%#x" % (module.file_name, address - module.base)
 
 
-class Image:
+class Image(ImageIdentity):
     """What a PE file on disk says about itself."""
 
     def __init__(self, path, data):
@@ -211,14 +217,6 @@ class Image:
                 return raw_offset + rva - address
         return None
 
-    def identity(self):
-        return (self.timestamp, self.size, self.checksum)
-
-    def describe(self):
-        text = "time stamp %08x, image size %#x, checksum %08x" % self.identity()
-        if self.build_id:
-            text += ", build id " + self.build_id
-        return text
 
 
 def file_crc(path):

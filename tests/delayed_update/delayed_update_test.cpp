@@ -1,3 +1,4 @@
+#include "held_file.h"
 #include "directory_link.h"
 #include "file_tree.h"
 #include "log_capture.h"
@@ -22,25 +23,6 @@
 namespace {
 
 using Lines = std::vector<LogLine>;
-
-// Opens a file without any sharing, so neither a rename nor a copy of it can
-// succeed until it is released.
-class HeldFile {
- public:
-  explicit HeldFile(const std::wstring& path)
-      : handle_(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {
-    EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << path;
-  }
-  ~HeldFile() { release(); }
-  void release() {
-    if (handle_ != INVALID_HANDLE_VALUE)
-      CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
-  }
-
- private:
-  HANDLE handle_;
-};
 
 std::wstring backupName(const DelayedUpdateDirs& dirs, const e2e::ProgramDir& tree) {
   return e2e::utf8ToWide(dirs.backupDir).substr(tree.path().size());

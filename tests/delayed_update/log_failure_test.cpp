@@ -1,6 +1,7 @@
 // A start-up log that can no longer be written (the disk filled up) while the
 // update runs: from some line on, every line throws. Whatever that line is,
 // the lines are dropped and the update ends as it would with a working log.
+#include "held_file.h"
 #include "e2e_support.h"
 #include "log_capture.h"
 #include "utils.h"
@@ -19,23 +20,6 @@
 namespace {
 
 using Lines = std::vector<LogLine>;
-
-// Opens a file without any sharing, so neither a rename nor a removal of it
-// can succeed until it is released.
-class HeldFile {
- public:
-  explicit HeldFile(const std::wstring& path)
-      : handle_(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {
-    EXPECT_NE(handle_, INVALID_HANDLE_VALUE);
-  }
-  ~HeldFile() {
-    if (handle_ != INVALID_HANDLE_VALUE)
-      CloseHandle(handle_);
-  }
-
- private:
-  HANDLE handle_;
-};
 
 // One run of the update: staging, files held at given lines of the log, and
 // what the program directory holds afterwards.
