@@ -9,19 +9,13 @@
 
 # The port sits in cmake/vcpkg/ports/poco of the repository.
 get_filename_component(zel_source_root "${CURRENT_PORT_DIR}/../../../.." ABSOLUTE)
-file(GLOB zel_poco_patches "${zel_source_root}/patches/poco/*.patch")
-list(SORT zel_poco_patches)
+include("${CURRENT_PORT_DIR}/../../poco-patches-hash.cmake")
+zel_poco_patches_hash("${zel_source_root}/patches/poco" zel_poco_patches zel_patches_sha256)
 
 # vcpkg keys a package by the files of its port, and these patches lie outside
 # it. Their hash comes in through the triplet's tracked environment
 # (ZEL_POCO_PATCHES_SHA256, set by cmake/vcpkg/poco-patches-key.cmake when the
 # project is configured), so a changed patch set never reuses a cached build.
-set(zel_patch_text "")
-foreach(patch IN LISTS zel_poco_patches)
-  file(READ "${patch}" text)
-  string(APPEND zel_patch_text "${text}")
-endforeach()
-string(SHA256 zel_patches_sha256 "${zel_patch_text}")
 if(NOT "$ENV{ZEL_POCO_PATCHES_SHA256}" STREQUAL "${zel_patches_sha256}")
   message(FATAL_ERROR
     "ZEL_POCO_PATCHES_SHA256 is '$ENV{ZEL_POCO_PATCHES_SHA256}', but the patches in "
