@@ -29,8 +29,9 @@ struct DumpWriter {
   SRWLOCK lock = SRWLOCK_INIT;  // one crash at a time
   EXCEPTION_POINTERS* exception = nullptr;
   DWORD faultingThreadId = 0;
-  // Per thread: the crash whose dump the thread is writing, if any. A TLS
-  // slot, since reading it must not touch the heap.
+  // Per thread: the exit code of the crash whose dump the thread is writing,
+  // zero while it writes none. A TLS slot, since reading it must not touch
+  // the heap.
   DWORD writingSlot = TLS_OUT_OF_INDEXES;
 };
 
@@ -56,9 +57,17 @@ HANDLE createDumpFile(const wchar_t* directory, const SYSTEMTIME& time, wchar_t*
   return file;
 }
 
+// The code a process ends with when `exception` ends it; never zero.
+UINT crashExitCode(const EXCEPTION_POINTERS* exception) {
+  if (exception && exception->ExceptionRecord && exception->ExceptionRecord->ExceptionCode)
+    return exception->ExceptionRecord->ExceptionCode;
+  return EXCEPTION_NONCONTINUABLE_EXCEPTION;
+}
+
 void writeDumpFile(EXCEPTION_POINTERS* exception, DWORD faultingThreadId) {
   if (writer.writingSlot != TLS_OUT_OF_INDEXES)
-    TlsSetValue(writer.writingSlot, exception ? exception : reinterpret_cast<void*>(1));
+    TlsSetValue(writer.writingSlot,
+                reinterpret_cast<void*>(static_cast<ULONG_PTR>(crashExitCode(exception))));
   HMODULE dbghelp = LoadLibraryW(L"DbgHelp.dll");
   auto writeDump = dbghelp ? reinterpret_cast<MiniDumpWriteDumpFn>(reinterpret_cast<void*>(
                                  GetProcAddress(dbghelp, "MiniDumpWriteDump")))
@@ -100,16 +109,9 @@ void writeDumpFile(EXCEPTION_POINTERS* exception, DWORD faultingThreadId) {
 void endIfWritingADump() {
   if (writer.writingSlot == TLS_OUT_OF_INDEXES)
     return;
-  void* writing = TlsGetValue(writer.writingSlot);
-  if (!writing)
-    return;
-  UINT code = EXCEPTION_NONCONTINUABLE_EXCEPTION;
-  if (writing != reinterpret_cast<void*>(1)) {
-    auto* first = static_cast<EXCEPTION_POINTERS*>(writing);
-    if (first->ExceptionRecord)
-      code = first->ExceptionRecord->ExceptionCode;
-  }
-  TerminateProcess(GetCurrentProcess(), code);
+  const auto code = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(TlsGetValue(writer.writingSlot)));
+  if (code)
+    TerminateProcess(GetCurrentProcess(), code);
 }
 
 // Waits for a stack-overflow dump to write. It must not keep a process alive

@@ -139,6 +139,12 @@ bool placeEntries(const std::vector<TreeEntry>& entries,
   return result;
 }
 
+// Only this start's own backup directory may go, and not while it holds the
+// only copy of a previous file.
+bool mayRemoveBackupDir(const DelayedUpdateDirs& dirs) {
+  return dirs.createdBackupDir && !dirs.keepBackupDir;
+}
+
 // The walk's first level. Unlike the levels below, whose backup twins lie
 // inside it, its backup directory is created for this start alone and
 // recorded in `dirs` before anything is moved into it.
@@ -244,13 +250,13 @@ DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
   removeWithWarning(dirs.updateDir, "remove update dir failed %s");
   if (dirs.keepBackupDir)
     LOG_WARNING(Poco::format("restore failed, keep bak dir %s", dirs.backupDir));
-  else if (dirs.createdBackupDir)
+  else if (mayRemoveBackupDir(dirs))
     removeWithWarning(dirs.backupDir, "remove bak dir failed %s");
   return dirs;
 }
 
 void removeDelayedUpdateLeftovers(const DelayedUpdateDirs& dirs) {
   removeIfPresent(dirs.updateDir);
-  if (dirs.createdBackupDir && !dirs.keepBackupDir)
+  if (mayRemoveBackupDir(dirs))
     removeIfPresent(dirs.backupDir);
 }
