@@ -7,7 +7,7 @@
 // for the floor's sake only. With "noflush" the channel does not flush after
 // every line.
 #include "startup_log.h"
-#include "utils.h"
+#include "delayed_update.h"
 
 #include <Poco/File.h>
 #include <Poco/FormattingChannel.h>

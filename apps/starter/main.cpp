@@ -8,7 +8,7 @@
 #include "paths.h"
 #include "startup_log.h"
 #include "update_guard.h"
-#include "utils.h"
+#include "delayed_update.h"
 
 #include <Poco/Exception.h>
 #include <Poco/Format.h>

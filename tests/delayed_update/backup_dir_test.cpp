@@ -4,7 +4,7 @@
 #include "log_capture.h"
 #include "program_dir.h"
 #include "text.h"
-#include "utils.h"
+#include "delayed_update.h"
 #include "worked_example.h"
 
 #include <Poco/Timestamp.h>

@@ -4,7 +4,7 @@
 #include "held_file.h"
 #include "e2e_support.h"
 #include "log_capture.h"
-#include "utils.h"
+#include "delayed_update.h"
 #include "worked_example.h"
 
 #include <windows.h>

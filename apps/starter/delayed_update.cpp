@@ -1,4 +1,4 @@
-#include "utils.h"
+#include "delayed_update.h"
 
 #include "file_tree.h"
 #include "logging.h"
