@@ -240,6 +240,8 @@ TEST_F(CrashingInstallation, AFaultWhileTheDumpIsWrittenEndsTheProcessWithTheCra
 
 TEST_F(CrashingInstallation, SubProcessHostCrashLeavesADumpToo) {
   dir.copyIn(e2e::testBinDir() + L"crash_module_fixture.dll", L"ZelWebRenderer.dll");
+  // Any library stands in for the CEF runtime the renderer host loads first.
+  dir.copyIn(e2e::testBinDir() + L"crash_module_fixture.dll", L"libcef.dll");
   const Crash crash = crashStarter(dir, "access_violation", L"--type=renderer");
   ASSERT_FALSE(crash.run.timedOut);
   EXPECT_EQ(crash.run.exitCode, kAccessViolation);

@@ -45,4 +45,38 @@ std::vector<std::wstring> matchingNames(const std::wstring& pattern) {
   return names;
 }
 
+namespace {
+
+void addTree(const std::wstring& folder,
+             const std::wstring& relative,
+             std::map<std::wstring, std::string>& tree) {
+  WIN32_FIND_DATAW found = {};
+  HANDLE search = FindFirstFileW((folder + relative + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..")
+      continue;
+    const std::wstring path = relative + name;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+      tree[path] = "<link>";
+    } else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      tree[path] = "<dir>";
+      addTree(folder, path + L"\\", tree);
+    } else {
+      tree[path] = readFile(folder + path);
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
+}  // namespace
+
+std::map<std::wstring, std::string> treeOf(const std::wstring& folder) {
+  std::map<std::wstring, std::string> tree;
+  addTree(folder, L"", tree);
+  return tree;
+}
+
 }  // namespace e2e
