@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 namespace e2e {
 
 std::string readFile(const std::wstring& path) {
@@ -47,6 +49,19 @@ std::vector<std::wstring> matchingNames(const std::wstring& pattern) {
 
 namespace {
 
+// Short texts as they are; others as their length and FNV-1a hash, so a
+// difference reads well in a test's output.
+std::string contentSummary(const std::string& bytes) {
+  if (bytes.size() <= 64 && bytes.find('\0') == std::string::npos)
+    return bytes;
+  unsigned long long hash = 14695981039346656037ull;
+  for (const unsigned char byte : bytes)
+    hash = (hash ^ byte) * 1099511628211ull;
+  char summary[64];
+  std::snprintf(summary, sizeof summary, "<%zu bytes, %016llx>", bytes.size(), hash);
+  return summary;
+}
+
 void addTree(const std::wstring& folder,
              const std::wstring& relative,
              std::map<std::wstring, std::string>& tree) {
@@ -65,7 +80,7 @@ void addTree(const std::wstring& folder,
       tree[path] = "<dir>";
       addTree(folder, path + L"\\", tree);
     } else {
-      tree[path] = readFile(folder + path);
+      tree[path] = contentSummary(readFile(folder + path));
     }
   } while (FindNextFileW(search, &found));
   FindClose(search);

@@ -18,7 +18,8 @@ std::wstring folderOf(const std::wstring& path);
 std::vector<std::wstring> matchingNames(const std::wstring& pattern);
 
 // Everything below `folder` (trailing backslash), by relative path: a file's
-// bytes, "<dir>" for a directory, "<link>" for a link, which is not followed.
+// content (a short text as it is, else its length and hash), "<dir>" for a
+// directory, "<link>" for a link, which is not followed.
 // Two equal trees mean nothing was created, moved or written there.
 std::map<std::wstring, std::string> treeOf(const std::wstring& folder);
 
