@@ -196,8 +196,8 @@ TEST(OwnFolder, BareProgramNameFromAnotherCurrentDirectoryWritesBesideTheProgram
 // An installation reached through a directory link, and a bait folder that
 // the link is re-pointed to while the launcher runs.
 struct LinkedInstallation {
-  LinkedInstallation()
-      : app(L"linked-app"),
+  explicit LinkedInstallation(const std::wstring& startModule = L"start_module_fixture.dll")
+      : app(L"linked-app", startModule),
         bait(e2e::ProgramDir::withoutStarter(L"linked-bait")),
         links(e2e::ProgramDir::withoutStarter(L"linked-links")),
         link(links / L"app") {
@@ -225,35 +225,53 @@ struct LinkedInstallation {
 // Started as <link>\starter.exe while an updater holds the guard of that
 // name; the link is re-pointed to the bait while the launcher waits for the
 // guard, then the guard is released. The launcher settled its folder before
-// it waited: the log, the update and the start module are the installation's,
-// and nothing in the bait is touched.
+// it waited: the log, the update, the start module and a crash's dump are
+// the installation's, and nothing in the bait is touched.
 TEST(OwnFolder, LinkRePointedWhileTheGuardIsWaitedForLeadsNothingElsewhere) {
-  LinkedInstallation setup;
-  ASSERT_TRUE(setup.linked);
-  const Tree baitBefore = e2e::treeOf(setup.bait.path());
-  HANDLE guard = CreateMutexW(
-      nullptr, TRUE, launcher::guardNameFor(e2e::wideToUtf8(setup.linkedStarter())).c_str());
-  ASSERT_NE(guard, nullptr);
-  e2e::RunOptions options = setup.startThroughLink();
-  // The start module is the launcher's guest: it records beside the real
-  // installation, not through the link.
-  options.environment = {{L"ZEL_FIXTURE_RECORD", setup.app.dir / L"start_module_calls.txt"}};
-  bool repointed = false;
-  options.afterStart = [&](HANDLE process) {
-    if (awaitOpenedBy(process, guard))
-      repointed = repoint(setup.link, setup.bait.path());
-    ReleaseMutex(guard);
+  const struct {
+    const char* what;
+    const wchar_t* startModule;
+    DWORD exitCode;
+  } cases[] = {
+      {"the start module runs", L"start_module_fixture.dll", 0},
+      {"the start module crashes", L"crash_module_fixture.dll", 0xC0000005},
   };
-  const e2e::RunResult run = e2e::run(setup.linkedStarter(), options);
-  CloseHandle(guard);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LinkedInstallation setup(c.startModule);
+    ASSERT_TRUE(setup.linked);
+    const Tree baitBefore = e2e::treeOf(setup.bait.path());
+    HANDLE guard = CreateMutexW(
+        nullptr, TRUE, launcher::guardNameFor(e2e::wideToUtf8(setup.linkedStarter())).c_str());
+    ASSERT_NE(guard, nullptr);
+    e2e::RunOptions options = setup.startThroughLink();
+    // The start module is the launcher's guest: it records beside the real
+    // installation, not through the link.
+    options.environment = {{L"ZEL_FIXTURE_RECORD", setup.app.dir / L"start_module_calls.txt"}};
+    bool repointed = false;
+    options.afterStart = [&](HANDLE process) {
+      if (awaitOpenedBy(process, guard))
+        repointed = repoint(setup.link, setup.bait.path());
+      ReleaseMutex(guard);
+    };
+    const e2e::RunResult run = e2e::run(setup.linkedStarter(), options);
+    CloseHandle(guard);
 
-  ASSERT_TRUE(repointed);
-  ASSERT_FALSE(run.timedOut);
-  EXPECT_EQ(run.exitCode, 0u);
-  EXPECT_TRUE(run.dialogs.empty());
-  EXPECT_EQ(e2e::treeOf(setup.bait.path()), baitBefore);
-  expectUpdatedAndLogged(setup.app);
-  EXPECT_EQ(launcher::moduleCalls(setup.app.dir).size(), 1u);
+    ASSERT_TRUE(repointed);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_TRUE(run.dialogs.empty());
+    Tree baitAfter = e2e::treeOf(setup.bait.path());
+    // The crashing module's own note, which it puts beside the name it was
+    // started by.
+    baitAfter.erase(L"crash_thread.txt");
+    EXPECT_EQ(baitAfter, baitBefore);
+    expectUpdatedAndLogged(setup.app);
+    if (c.exitCode == 0)
+      EXPECT_EQ(launcher::moduleCalls(setup.app.dir).size(), 1u);
+    else
+      EXPECT_EQ(e2e::matchingNames(setup.app.dir / L"dmp\\*.dmp").size(), 1u);
+  }
 }
 
 // The link is re-pointed before the launcher runs any code of its own, to a
