@@ -30,11 +30,13 @@ std::wstring withoutSlash(const std::wstring& folder) {
 }
 
 // A folder the launcher must leave alone, set up so that a launcher taking it
-// for its own would change it: an update staged, a start module to load.
+// for its own would change it: an update staged, libraries to load (each
+// leaves a marker when loaded).
 void stageBait(const e2e::ProgramDir& dir) {
   dir.writeFile(L"app.dll", "bait app");
   dir.writeFile(L"delayup\\app.dll", "bait update");
-  dir.copyIn(e2e::testBinDir() + L"planted_library_fixture.dll", L"velotra.dll");
+  for (const wchar_t* library : {L"velotra.dll", L"DbgHelp.dll"})
+    dir.copyIn(e2e::testBinDir() + L"planted_library_fixture.dll", library);
 }
 
 // An installation with an update staged, which a start applies.
@@ -86,8 +88,12 @@ bool startUnixCommand(const std::wstring& program, const std::vector<std::wstrin
   if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &process))
     return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  // Wine gives a Unix child no process handle, and leaves in the thread handle
+  // what may name another object of this process: nothing to close then.
+  if (process.hProcess) {
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
   return true;
 }
 
@@ -236,6 +242,9 @@ TEST(OwnFolder, LinkRePointedWhileTheGuardIsWaitedForLeadsNothingElsewhere) {
       {"the start module runs", L"start_module_fixture.dll", 0},
       {"the start module crashes", L"crash_module_fixture.dll", 0xC0000005},
   };
+  // Wine would take its own DbgHelp.dll wherever a native one lies; with a
+  // native one preferred, one found by a search is taken as on Windows.
+  const e2e::WineDllOverride nativeDbgHelp(L"starter.exe", L"dbghelp", L"native,builtin");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     LinkedInstallation setup(c.startModule);
