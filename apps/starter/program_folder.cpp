@@ -30,7 +30,7 @@ bool startsWith(const std::wstring& text, const wchar_t* prefix) {
 // be a cut one).
 template <typename Fill>
 std::wstring grownText(Fill fill) {
-  for (size_t size = MAX_PATH; size <= kMaxPathChars; size *= 2) {
+  for (size_t size = MAX_PATH; size / 2 <= kMaxPathChars; size *= 2) {
     std::wstring text(size, L'\0');
     const DWORD length = fill(&text[0], static_cast<DWORD>(size));
     if (length == 0)
