@@ -540,8 +540,6 @@ class GuardHeldElsewhere {
 // from being removed before the start module runs: it is this start's
 // leftover for the final clean-up.
 DelayedUpdateDirs applyLeavingTheStagingBehind(const e2e::ProgramDir& app) {
-  app.writeFile(L"app.dll", "old app");
-  app.writeFile(L"delayup\\app.dll", "new app");
   app.writeFile(L"delayup\\res\\held.png", "held");
   HeldFile held(app / L"delayup\\res\\held.png");
   LogCapture log;
