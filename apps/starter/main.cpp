@@ -165,6 +165,6 @@ int main(int argc, char** argv) {
 
   const int result = runStartModule(programDir, choice, argc, argv);
   endStartupLog();
-  removeDelayedUpdateLeftovers(update);
+  removeDelayedUpdateLeftovers(update, argv[0]);
   return result;
 }

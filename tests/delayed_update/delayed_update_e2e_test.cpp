@@ -1,6 +1,8 @@
 // Staged updates applied by the real starter.exe, each in a fresh program
 // directory, with file contents compared byte for byte.
+#include "directory_link.h"
 #include "e2e_support.h"
+#include "held_file.h"
 #include "launcher_scenario.h"
 #include "log_line.h"
 #include "worked_example.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -186,14 +189,66 @@ TEST(DelayedUpdateE2e, ReadOnlyReplacedFileLeavesNoBackupDirectory) {
     EXPECT_EQ(line.priority, 'D') << line.text;
 }
 
-TEST(DelayedUpdateE2e, UpdateStagedWhileTheApplicationRunsIsRemovedAtTheEnd) {
+// An updater that stages while the application runs loses nothing when the
+// user closes the application: the next start applies the staging.
+TEST(DelayedUpdateE2e, UpdateStagedWhileTheApplicationRunsIsAppliedByTheNextStart) {
   Installation app(L"upd-late", L"staging_module_fixture.dll");
   const e2e::RunResult run = e2e::run(app.dir.starter());
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, 0u);
-  EXPECT_FALSE(app.dir.exists(L"delayup"));
+  EXPECT_EQ(app.dir.readFile(L"delayup\\res\\late.png"), "late png");
   EXPECT_FALSE(app.dir.exists(L"res\\late.png"));
   EXPECT_TRUE(updateLines(app.dir).empty());
+
+  app.dir.copyIn(e2e::testBinDir() + L"start_module_fixture.dll", L"velotra.dll");
+  const e2e::RunResult next = e2e::run(app.dir.starter());
+  ASSERT_FALSE(next.timedOut);
+  EXPECT_EQ(next.exitCode, 0u);
+  EXPECT_EQ(launcher::moduleCalls(app.dir).size(), 1u);
+  EXPECT_EQ(app.dir.readFile(L"res\\late.png"), "late png");
+  EXPECT_FALSE(app.dir.exists(L"delayup"));
+  EXPECT_TRUE(backupDirs(app.dir).empty());
+  const std::vector<LogLine> lines = updateLines(app.dir);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), debug("update file late.png")), lines.end())
+      << ::testing::PrintToString(lines);
+}
+
+// A staged folder that the update could not remove (a file in it was held) is
+// swapped for a link to an outside folder while the application runs: the
+// final clean-up never reaches through the link.
+TEST(DelayedUpdateE2e, FolderSwappedForALinkBeforeTheFinalCleanUpIsNotFollowed) {
+  Installation app(L"upd-swap", L"staging_module_fixture.dll");
+  const auto outside = e2e::ProgramDir::withoutStarter(L"upd-swap-outside");
+  outside.makeDir(L"empty");
+  workedExample::stage(app.dir);
+  HeldFile held(app.dir / L"delayup\\res\\b.png");
+  const std::wstring pause = L"zel-pause-" + std::to_wstring(GetCurrentProcessId());
+  HANDLE entered = CreateEventW(nullptr, TRUE, FALSE, (pause + L".entered").c_str());
+  HANDLE resume = CreateEventW(nullptr, TRUE, FALSE, (pause + L".resume").c_str());
+  bool linked = false;
+  {
+    e2e::RunOptions options;
+    options.environment = {{L"ZEL_FIXTURE_PAUSE", pause}};
+    const e2e::BackgroundProcess starter(app.dir.starter(), options);
+    HANDLE waitFor[] = {entered, starter.handle()};
+    const bool inStartModule = WaitForMultipleObjects(2, waitFor, FALSE, 60000) == WAIT_OBJECT_0;
+    EXPECT_TRUE(inStartModule);
+    if (inStartModule) {
+      EXPECT_TRUE(app.dir.exists(L"delayup\\res\\b.png"));
+      held.release();
+      linked = swapForDirectoryLink(app.dir / L"delayup\\res", outside / L"empty");
+    }
+    SetEvent(resume);
+    DWORD exitCode = 1;
+    EXPECT_TRUE(starter.waitForExit(60000, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+  }
+  CloseHandle(entered);
+  CloseHandle(resume);
+  if (!linked)
+    GTEST_SKIP() << "no directory links on this platform";
+
+  EXPECT_TRUE(e2e::isDirectory(outside / L"empty"));
 }
 
 TEST(DelayedUpdateE2e, StartByBareNameUpdatesTheCurrentDirectory) {

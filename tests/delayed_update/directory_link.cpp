@@ -97,3 +97,7 @@ bool makeDirectoryLink(const std::wstring& link, const std::wstring& target) {
   const DWORD attributes = GetFileAttributesW(link.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
+
+bool swapForDirectoryLink(const std::wstring& path, const std::wstring& target) {
+  return MoveFileW(path.c_str(), (path + L".moved").c_str()) && makeDirectoryLink(path, target);
+}
