@@ -30,4 +30,7 @@ zel_build all
 zel_wine_session_start
 printf '[test] running ctest\n'
 cd "$root/build/mingw"
-ctest --output-on-failure --timeout 600 "$@"
+# Two tests at a time, one a core: most of a test's time is Wine waiting on
+# its child processes. They share the Wine prefix, so a test that changes
+# state of the whole prefix holds a RESOURCE_LOCK (tests/CMakeLists.txt).
+ctest --output-on-failure --timeout 600 -j2 "$@"

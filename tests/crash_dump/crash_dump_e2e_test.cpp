@@ -110,7 +110,7 @@ struct Crash {
   std::set<std::wstring> stamps;  // the seconds the run spanned
 };
 
-Crash crashStarter(const e2e::ProgramDir& dir,
+Crash crashProgram(const std::wstring& program,
                    const std::string& kind,
                    const std::wstring& arguments = L"") {
   e2e::RunOptions options;
@@ -118,30 +118,48 @@ Crash crashStarter(const e2e::ProgramDir& dir,
   options.environment = {{L"ZEL_CRASH", e2e::utf8ToWide(kind)}};
   Crash crash;
   const SYSTEMTIME before = localNow();
-  crash.run = e2e::run(dir.starter(), options);
+  crash.run = e2e::run(program, options);
   crash.stamps = stampsBetween(before, localNow());
   return crash;
 }
 
+Crash crashStarter(const e2e::ProgramDir& dir,
+                   const std::string& kind,
+                   const std::wstring& arguments = L"") {
+  return crashProgram(dir.starter(), kind, arguments);
+}
+
 // Windows loads a DbgHelp.dll found beside the program; Wine takes its own
-// unless told otherwise. While this lives, starter.exe takes the one beside it.
+// unless told otherwise. While this lives, the launcher copied into `dir`
+// under a name of this test process's own takes the one beside it. Only that
+// name is told, so launchers that other tests run meanwhile keep Wine's.
 class DbgHelpBesideTheProgram {
  public:
-  DbgHelpBesideTheProgram() {
-    RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\starter.exe\\DllOverrides", 0,
-                    nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr);
+  explicit DbgHelpBesideTheProgram(const e2e::ProgramDir& dir)
+      : name_(L"starter-dbghelp-" + std::to_wstring(GetCurrentProcessId()) + L".exe"),
+        program_(dir / name_) {
+    dir.copyIn(dir.starter(), name_);
+    RegCreateKeyExW(HKEY_CURRENT_USER, keyPath().c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                    &key_, nullptr);
     static const wchar_t kNative[] = L"native";
     RegSetValueExW(key_, L"dbghelp", 0, REG_SZ, reinterpret_cast<const BYTE*>(kNative),
                    sizeof kNative);
   }
   ~DbgHelpBesideTheProgram() {
-    RegDeleteValueW(key_, L"dbghelp");
     RegCloseKey(key_);
+    RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\Wine\\AppDefaults\\" + name_).c_str());
   }
   DbgHelpBesideTheProgram(const DbgHelpBesideTheProgram&) = delete;
   DbgHelpBesideTheProgram& operator=(const DbgHelpBesideTheProgram&) = delete;
+  const std::wstring& program() const { return program_; }
 
  private:
+  std::wstring keyPath() const {
+    return L"Software\\Wine\\AppDefaults\\" + name_ + L"\\DllOverrides";
+  }
+
+  std::wstring name_;
+  std::wstring program_;
   HKEY key_ = nullptr;
 };
 
@@ -190,6 +208,23 @@ TEST_F(CrashingInstallation, FaultLeavesATimeNamedDumpOfTheFaultingThread) {
   }
 }
 
+// A Chinese program folder: spelled in GBK under code page 936, not at all
+// under 1252. The dump lands in its dmp either way.
+TEST(CrashDump, FaultInAChineseFolderLeavesItsDumpThereUnderEitherCodePage) {
+  e2e::ProgramDir app(L"crash-\x5d29\x6e83");  // 崩溃
+  app.copyIn(e2e::testBinDir() + L"crash_module_fixture.dll", L"velotra.dll");
+  const Crash crash = crashStarter(app, "access_violation");
+  ASSERT_FALSE(crash.run.timedOut);
+  EXPECT_EQ(crash.run.exitCode, kAccessViolation);
+  EXPECT_TRUE(crash.run.dialogs.empty());
+  const std::vector<std::wstring> names = dumpNames(app);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(crash.stamps.count(names[0].substr(0, 15)), 1u) << e2e::wideToUtf8(names[0]);
+  const DumpFacts facts = readDump(app.readFile(L"dmp\\" + names[0]));
+  EXPECT_TRUE(facts.signature);
+  EXPECT_EQ(facts.exceptionThread, recordedThread(app));
+}
+
 TEST_F(CrashingInstallation, LaterCrashesReuseTheDirectoryAndKeepEarlierDumps) {
   const Crash first = crashStarter(dir, "access_violation");
   ASSERT_EQ(dumpNames(dir).size(), 1u);
@@ -230,12 +265,16 @@ TEST_F(CrashingInstallation, LaterCrashesReuseTheDirectoryAndKeepEarlierDumps) {
 TEST_F(CrashingInstallation, AFaultWhileTheDumpIsWrittenEndsTheProcessWithTheCrashsCode) {
   // This DbgHelp.dll faults in MiniDumpWriteDump.
   dir.copyIn(e2e::testBinDir() + L"faulting_dbghelp.dll", L"DbgHelp.dll");
-  const DbgHelpBesideTheProgram useIt;
-  const Crash crash = crashStarter(dir, "access_violation");
+  const DbgHelpBesideTheProgram useIt(dir);
+  const Crash crash = crashProgram(useIt.program(), "access_violation");
   ASSERT_FALSE(crash.run.timedOut);
   EXPECT_EQ(crash.run.exitCode, kAccessViolation);
   EXPECT_TRUE(crash.run.dialogs.empty());
-  EXPECT_LE(dumpNames(dir).size(), 1u);
+  const std::vector<std::wstring> names = dumpNames(dir);
+  ASSERT_LE(names.size(), 1u);
+  // Wine's own DbgHelp would have written a whole dump.
+  for (const std::wstring& name : names)
+    EXPECT_FALSE(readDump(dir.readFile(L"dmp\\" + name)).signature) << "not the faulting DbgHelp";
 }
 
 TEST_F(CrashingInstallation, SubProcessHostCrashLeavesADumpToo) {

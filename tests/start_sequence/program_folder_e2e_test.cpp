@@ -62,7 +62,7 @@ std::wstring nameOf(const std::wstring& folder) {
 // Started by its full path as Explorer does, or by a path relative to the
 // parent folder: either way a staged update is applied in that folder, the
 // log is written there, and the start module runs with the narrow argv.
-TEST(UnspellableProgramFolder, StartLogsThereAppliesTheUpdateAndRunsTheStartModule) {
+TEST(ProgramFolderOutsideTheCodePage, StartLogsThereAppliesTheUpdateAndRunsTheStartModule) {
   const struct {
     const char* what;
     bool relative;
@@ -111,7 +111,7 @@ TEST(UnspellableProgramFolder, StartLogsThereAppliesTheUpdateAndRunsTheStartModu
 // a relative /SD path is taken below the program folder and the renderer
 // library beside the program, while the working directory holds planted
 // copies without main that would show a box.
-TEST(UnspellableProgramFolder, LibrariesComeFromThatFolderNotTheWorkingDirectory) {
+TEST(ProgramFolderOutsideTheCodePage, LibrariesComeFromThatFolderNotTheWorkingDirectory) {
   const struct {
     const char* what;
     const wchar_t* arguments;
@@ -143,7 +143,7 @@ TEST(UnspellableProgramFolder, LibrariesComeFromThatFolderNotTheWorkingDirectory
   }
 }
 
-TEST(UnspellableProgramFolder, CrashLeavesItsDumpInThatFoldersDmp) {
+TEST(ProgramFolderOutsideTheCodePage, CrashLeavesItsDumpInThatFoldersDmp) {
   UnspellableInstallation app(L"crash_module_fixture.dll");
   e2e::RunOptions options;
   options.environment = {{L"ZEL_CRASH", L"access_violation"}};
@@ -161,7 +161,7 @@ TEST(UnspellableProgramFolder, CrashLeavesItsDumpInThatFoldersDmp) {
 // The guard stays derived from the ANSI argv[0], as the updater derives it:
 // an updater holding the guard of the name the start module received keeps
 // the next start out.
-TEST(UnspellableProgramFolder, UpdateGuardIsStillNamedAfterTheAnsiArgv0) {
+TEST(ProgramFolderOutsideTheCodePage, UpdateGuardIsStillNamedAfterTheAnsiArgv0) {
   UnspellableInstallation app;
   ASSERT_EQ(e2e::run(app.dir.starter()).exitCode, 0u);
   const auto calls = launcher::moduleCalls(app.dir);

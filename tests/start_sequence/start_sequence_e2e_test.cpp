@@ -100,7 +100,7 @@ TEST(StartSequence, SlashSdInTheFirstArgumentNamesTheStartModule) {
 
 // A start module that cannot be loaded: the box first, then the critical line,
 // neither "start" nor "start failed", exit code 0.
-TEST(StartSequence, UnloadableStartModuleIsShownThenLoggedAndExitsZero) {
+TEST(StartSequence, UnloadableStartModuleIsShownInTheAnsiCodePageThenLoggedAndExitsZero) {
   const std::string tooLong(100, 'a');
   const struct {
     std::wstring arguments;
@@ -136,7 +136,7 @@ TEST(StartSequence, UnloadableStartModuleIsShownThenLoggedAndExitsZero) {
   }
 }
 
-TEST(StartSequence, StartModuleWithoutMainIsShownThenLoggedAndExitsZero) {
+TEST(StartSequence, StartModuleWithoutMainIsShownInTheAnsiCodePageThenLoggedAndExitsZero) {
   Installation app(L"nomain", L"no_main_fixture.dll");
   std::vector<std::string> whileShown;
   e2e::RunOptions options;
@@ -155,7 +155,7 @@ TEST(StartSequence, StartModuleWithoutMainIsShownThenLoggedAndExitsZero) {
 
 // Without string 10000 and without "/SD": the critical line first, then the
 // box, exit code -1.
-TEST(StartSequence, MissingStartModuleNameIsLoggedThenShownAndExitsMinusOne) {
+TEST(StartSequence, MissingStartModuleNameIsLoggedThenShownInTheAnsiCodePageAndExitsMinusOne) {
   Installation app(L"noresource");
   const std::wstring stripped = app.dir / L"stripped.exe";
   ASSERT_TRUE(CopyFileW(app.dir.starter().c_str(), stripped.c_str(), FALSE));
