@@ -18,7 +18,7 @@ namespace {
 using launcher::Installation;
 
 // What the delayed update logged: the entries between the log set-up and the
-// announcement of the start module, each priority by its first letter.
+// announcement of the start module.
 std::vector<LogLine> updateLines(const e2e::ProgramDir& dir) {
   const launcher::StartupLog log = launcher::parseStartupLog(dir.readFile(L"log\\start.log"));
   std::vector<LogLine> lines;
@@ -30,7 +30,7 @@ std::vector<LogLine> updateLines(const e2e::ProgramDir& dir) {
     } else if (entry.text.rfind("load dll ", 0) == 0) {
       inside = false;
     } else if (inside) {
-      lines.push_back({entry.priority[0], entry.text});
+      lines.push_back(entry);
     }
   }
   return lines;

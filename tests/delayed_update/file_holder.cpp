@@ -11,8 +11,6 @@
 
 namespace {
 
-// Should the test die, the holder still ends.
-constexpr DWORD kLongestHoldMs = 60000;
 // How often the log is read again; the wait is on the release event.
 constexpr DWORD kLogPollMs = 10;
 

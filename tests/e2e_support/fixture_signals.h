@@ -8,6 +8,9 @@
 
 #include <vector>
 
+// Should the test die without letting go, a fixture still ends after this long.
+constexpr DWORD kLongestHoldMs = 60000;
+
 class FixtureSignals {
  public:
   // Reads the command line: argv[1] names the ready event, argv[2] the

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+using launcher::contains;
 using launcher::Installation;
+using launcher::logTexts;
 
 namespace {
 
@@ -40,14 +42,6 @@ struct UnspellableInstallation : Installation {
     EXPECT_FALSE(ansiCanSpell(dir.path()));
   }
 };
-
-std::vector<std::string> texts(const e2e::ProgramDir& dir) {
-  return launcher::entryTexts(launcher::parseStartupLog(dir.readFile(L"log\\start.log")));
-}
-
-bool contains(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
 
 std::wstring parentOf(const std::wstring& folder) {
   const std::wstring trimmed = folder.substr(0, folder.size() - 1);
@@ -95,7 +89,7 @@ TEST(ProgramFolderOutsideTheCodePage, StartLogsThereAppliesTheUpdateAndRunsTheSt
     EXPECT_TRUE(e2e::matchingNames(app.dir.path() + L"bk_*").empty());
     EXPECT_FALSE(e2e::isDirectory(parentOf(app.dir.path()) + L"log"));
 
-    const auto lines = texts(app.dir);
+    const auto lines = logTexts(app.dir);
     EXPECT_TRUE(contains(lines, "logger initialized"));
     const std::string program =
         c.relative ? e2e::wideToUtf8(nameOf(app.dir.path()) + L"\\") : app.dir.utf8Path();
@@ -152,7 +146,7 @@ TEST(ProgramFolderOutsideTheCodePage, CrashLeavesItsDumpInThatFoldersDmp) {
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, 0xC0000005u);
   EXPECT_TRUE(run.dialogs.empty()) << e2e::wideToUtf8(run.dialogs[0].text);
-  EXPECT_TRUE(contains(texts(app.dir), "start"));
+  EXPECT_TRUE(contains(logTexts(app.dir), "start"));
   const std::vector<std::wstring> dumps = e2e::matchingNames(app.dir.path() + L"dmp\\*.dmp");
   ASSERT_EQ(dumps.size(), 1u);
   EXPECT_EQ(app.dir.readFile(L"dmp\\" + dumps[0]).substr(0, 4), "MDMP");
