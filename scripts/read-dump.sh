@@ -7,6 +7,8 @@
 # folders hold the application's binaries and symbols, such as its start
 # module's. The dump may come from another machine. Exit status 3: some
 # binary or debug file did not belong to the dump and was refused.
+# ZEL_SYMBOL_INDEX may name a file in which what was read of the symbol
+# folders is kept for the next call, for reading many dumps in a row.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 if [ $# -lt 1 ]; then

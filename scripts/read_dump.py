@@ -14,6 +14,7 @@ does not match it is refused, and that module is read as module + offset.
 """
 
 import argparse
+import json
 import os
 import shutil
 import struct
@@ -164,6 +165,22 @@ class Dump:
 class Image(ImageIdentity):
     """What a PE file on disk says about itself."""
 
+    # What a symbol index keeps of an image (see SymbolIndex).
+    KEPT = ("timestamp", "size", "checksum", "build_id", "debug_link", "has_debug_info")
+
+    @classmethod
+    def from_kept(cls, path, kept):
+        image = cls.__new__(cls)
+        image.path = path
+        for name in cls.KEPT:
+            setattr(image, name, kept[name])
+        if image.debug_link is not None:
+            image.debug_link = tuple(image.debug_link)
+        return image
+
+    def kept(self):
+        return {name: getattr(self, name) for name in self.KEPT}
+
     def __init__(self, path, data):
         self.path = path
         pe = u32(data, 0x3C)
@@ -219,6 +236,53 @@ class Image(ImageIdentity):
 
 
 
+class SymbolIndex:
+    """What was read of the files in the symbol folders, kept in a file across
+    runs of this script (ZEL_SYMBOL_INDEX names it) so that a series of dumps
+    read against the same folders reads each binary and debug file once. An
+    entry counts only while the file's size and modification time are those it
+    was read with. Without the variable nothing is kept."""
+
+    def __init__(self, path):
+        self.path = path
+        self.entries = {}
+        self.changed = False
+        if path:
+            try:
+                with open(path) as f:
+                    self.entries = json.load(f)
+            except (OSError, ValueError):
+                self.entries = {}
+
+    @staticmethod
+    def _stamp(path):
+        status = os.stat(path)
+        return [status.st_size, status.st_mtime_ns]
+
+    def get(self, kind, path, read):
+        """What read(path) returns, from the index while the file is unchanged."""
+        key = kind + ":" + os.path.abspath(path)
+        stamp = self._stamp(path)
+        entry = self.entries.get(key)
+        if entry is not None and entry["stamp"] == stamp:
+            return entry["value"]
+        value = read(path)
+        self.entries[key] = {"stamp": stamp, "value": value}
+        self.changed = True
+        return value
+
+    def save(self):
+        if not self.path or not self.changed:
+            return
+        temporary = self.path + ".%d" % os.getpid()
+        try:
+            with open(temporary, "w") as f:
+                json.dump(self.entries, f)
+            os.replace(temporary, self.path)
+        except OSError:
+            pass
+
+
 def file_crc(path):
     crc = 0
     with open(path, "rb") as f:
@@ -227,7 +291,19 @@ def file_crc(path):
     return crc
 
 
-def index_images(folders):
+def read_image(path):
+    """What the index keeps of a PE file, or None when it is none."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+        if data[:2] != b"MZ":
+            return None
+        return Image(path, data).kept()
+    except (OSError, ValueError, struct.error):
+        return None
+
+
+def index_images(folders, index):
     """Every .exe and .dll below the folders, in folder order."""
     images = []
     for folder in folders:
@@ -238,12 +314,11 @@ def index_images(folders):
                     continue
                 path = os.path.join(directory, name)
                 try:
-                    with open(path, "rb") as f:
-                        data = f.read()
-                    if data[:2] == b"MZ":
-                        images.append(Image(path, data))
-                except (OSError, ValueError, struct.error):
-                    pass
+                    kept = index.get("image", path, read_image)
+                except OSError:
+                    continue
+                if kept is not None:
+                    images.append(Image.from_kept(path, kept))
     return images
 
 
@@ -255,7 +330,7 @@ class Symbols:
         self.debug_file = debug_file
 
 
-def debug_file_of(image, refusals):
+def debug_file_of(image, refusals, index):
     """The debug file that the image links to, if it is there and belongs to it."""
     if image.debug_link is None:
         return None
@@ -263,7 +338,7 @@ def debug_file_of(image, refusals):
     directory = os.path.dirname(image.path)
     for candidate in (os.path.join(directory, name), os.path.join(directory, ".debug", name)):
         if os.path.isfile(candidate):
-            actual = file_crc(candidate)
+            actual = index.get("crc", candidate, file_crc)
             if actual == crc:
                 return candidate
             refusals.append("%s does not belong to %s\n"
@@ -273,7 +348,7 @@ def debug_file_of(image, refusals):
     return None
 
 
-def choose_symbols(dump, images):
+def choose_symbols(dump, images, index):
     """Symbols for each dump module that has any, and the refusals met on the way."""
     chosen = {}
     refusals = []
@@ -284,7 +359,7 @@ def choose_symbols(dump, images):
             candidates = []
             for image in matches:
                 found = []
-                debug_file = debug_file_of(image, found)
+                debug_file = debug_file_of(image, found, index)
                 candidates.append((image.has_debug_info or debug_file is not None, image, debug_file, found))
             usable = [c for c in candidates if c[0]]
             _, image, debug_file, found = (usable or candidates)[0]
@@ -412,7 +487,9 @@ def main():
     dump = Dump(args.dump)
     if dump.exception is None:
         raise ReadError("%s records no exception" % args.dump)
-    chosen, refusals = choose_symbols(dump, index_images(folders))
+    index = SymbolIndex(os.environ.get("ZEL_SYMBOL_INDEX"))
+    chosen, refusals = choose_symbols(dump, index_images(folders, index), index)
+    index.save()
 
     work = tempfile.mkdtemp(prefix="zel-read-dump.")
     try:

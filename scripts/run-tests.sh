@@ -28,6 +28,19 @@ done
 . "$root/scripts/wine-session.sh"
 zel_build all
 zel_wine_session_start
+# The prefix's system processes (services, the desktop's explorer.exe) start
+# with the first Wine program that needs them and inherit its output; CTest
+# waits for every process holding a test's output, and they live until no
+# Wine program is left, which with tests running side by side may be long
+# after that test ended. So they start here, with no output, and a Wine
+# program that waits on a pipe (in the prefix, removed with it) keeps them
+# for the session.
+mkfifo "$WINEPREFIX/keep-alive"
+wine cmd.exe <>"$WINEPREFIX/keep-alive" >/dev/null 2>&1 &
+wine rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 || true
 printf '[test] running ctest\n'
 cd "$root/build/mingw"
-ctest --output-on-failure --timeout 600 "$@"
+# Two tests at a time, one a core: most of a test's time is Wine waiting on
+# its child processes. They share the Wine prefix, so a test that changes
+# state of the whole prefix holds a RESOURCE_LOCK (tests/CMakeLists.txt).
+ctest --output-on-failure --timeout 600 -j2 "$@"

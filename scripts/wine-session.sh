@@ -43,6 +43,10 @@ zel_wine_session_start() {
   wineserver -w
   # A crash must not start winedbg and wait for somebody to attach.
   wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
+  # No window manager runs on this display: a window Wine leaves to one is
+  # waited for 2 s when it is hidden (a message box answered), for a state
+  # change only a window manager makes.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
   wineserver -p &
   ZEL_WINESERVER_PID=$!
 }

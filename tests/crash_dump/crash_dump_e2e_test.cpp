@@ -110,7 +110,7 @@ struct Crash {
   std::set<std::wstring> stamps;  // the seconds the run spanned
 };
 
-Crash crashStarter(const e2e::ProgramDir& dir,
+Crash crashProgram(const std::wstring& program,
                    const std::string& kind,
                    const std::wstring& arguments = L"") {
   e2e::RunOptions options;
@@ -118,10 +118,36 @@ Crash crashStarter(const e2e::ProgramDir& dir,
   options.environment = {{L"ZEL_CRASH", e2e::utf8ToWide(kind)}};
   Crash crash;
   const SYSTEMTIME before = localNow();
-  crash.run = e2e::run(dir.starter(), options);
+  crash.run = e2e::run(program, options);
   crash.stamps = stampsBetween(before, localNow());
   return crash;
 }
+
+Crash crashStarter(const e2e::ProgramDir& dir,
+                   const std::string& kind,
+                   const std::wstring& arguments = L"") {
+  return crashProgram(dir.starter(), kind, arguments);
+}
+
+// Windows loads a DbgHelp.dll found beside the program; Wine takes its own
+// unless told otherwise. While this lives, the launcher copied into `dir`
+// under a name of this test process's own takes the one beside it. Only that
+// name is told, so launchers that other tests run meanwhile keep Wine's.
+class DbgHelpBesideTheProgram {
+ public:
+  explicit DbgHelpBesideTheProgram(const e2e::ProgramDir& dir)
+      : name_(L"starter-dbghelp-" + std::to_wstring(GetCurrentProcessId()) + L".exe"),
+        program_(dir / name_),
+        nativeDbgHelp_(name_, L"dbghelp", L"native") {
+    dir.copyIn(dir.starter(), name_);
+  }
+  const std::wstring& program() const { return program_; }
+
+ private:
+  std::wstring name_;
+  std::wstring program_;
+  e2e::WineDllOverride nativeDbgHelp_;
+};
 
 class CrashingInstallation : public ::testing::Test {
  protected:
@@ -168,6 +194,23 @@ TEST_F(CrashingInstallation, FaultLeavesATimeNamedDumpOfTheFaultingThread) {
   }
 }
 
+// A Chinese program folder: spelled in GBK under code page 936, not at all
+// under 1252. The dump lands in its dmp either way.
+TEST(CrashDump, FaultInAChineseFolderLeavesItsDumpThereUnderEitherCodePage) {
+  e2e::ProgramDir app(L"crash-\x5d29\x6e83");  // 崩溃
+  app.copyIn(e2e::testBinDir() + L"crash_module_fixture.dll", L"velotra.dll");
+  const Crash crash = crashStarter(app, "access_violation");
+  ASSERT_FALSE(crash.run.timedOut);
+  EXPECT_EQ(crash.run.exitCode, kAccessViolation);
+  EXPECT_TRUE(crash.run.dialogs.empty());
+  const std::vector<std::wstring> names = dumpNames(app);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(crash.stamps.count(names[0].substr(0, 15)), 1u) << e2e::wideToUtf8(names[0]);
+  const DumpFacts facts = readDump(app.readFile(L"dmp\\" + names[0]));
+  EXPECT_TRUE(facts.signature);
+  EXPECT_EQ(facts.exceptionThread, recordedThread(app));
+}
+
 TEST_F(CrashingInstallation, LaterCrashesReuseTheDirectoryAndKeepEarlierDumps) {
   const Crash first = crashStarter(dir, "access_violation");
   ASSERT_EQ(dumpNames(dir).size(), 1u);
@@ -208,14 +251,16 @@ TEST_F(CrashingInstallation, LaterCrashesReuseTheDirectoryAndKeepEarlierDumps) {
 TEST_F(CrashingInstallation, AFaultWhileTheDumpIsWrittenEndsTheProcessWithTheCrashsCode) {
   // This DbgHelp.dll faults in MiniDumpWriteDump.
   dir.copyIn(e2e::testBinDir() + L"faulting_dbghelp.dll", L"DbgHelp.dll");
-  // Windows loads a DbgHelp.dll found beside the program; Wine takes its own
-  // unless told otherwise.
-  const e2e::WineDllOverride useIt(L"starter.exe", L"dbghelp", L"native");
-  const Crash crash = crashStarter(dir, "access_violation");
+  const DbgHelpBesideTheProgram useIt(dir);
+  const Crash crash = crashProgram(useIt.program(), "access_violation");
   ASSERT_FALSE(crash.run.timedOut);
   EXPECT_EQ(crash.run.exitCode, kAccessViolation);
   EXPECT_TRUE(crash.run.dialogs.empty());
-  EXPECT_LE(dumpNames(dir).size(), 1u);
+  const std::vector<std::wstring> names = dumpNames(dir);
+  ASSERT_LE(names.size(), 1u);
+  // Wine's own DbgHelp would have written a whole dump.
+  for (const std::wstring& name : names)
+    EXPECT_FALSE(readDump(dir.readFile(L"dmp\\" + name)).signature) << "not the faulting DbgHelp";
 }
 
 TEST_F(CrashingInstallation, SubProcessHostCrashLeavesADumpToo) {

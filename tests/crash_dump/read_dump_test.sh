@@ -15,6 +15,8 @@ export ZEL_BUILD_SYMBOLS=$build/symbols
 failures=0
 work=$(mktemp -d /tmp/zel-read-dump-test.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+# The symbol folders are read once for all the dumps of this run.
+export ZEL_SYMBOL_INDEX=$work/symbol-index.json
 
 fail() {
   printf 'FAILED: %s\n' "$*"

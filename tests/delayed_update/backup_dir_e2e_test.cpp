@@ -2,6 +2,7 @@
 // the same second: they hold the only copy of a user's file, and neither the
 // update nor the final clean-up after the start module may touch them.
 #include "e2e_support.h"
+#include "kept_backups.h"
 #include "launcher_scenario.h"
 #include "worked_example.h"
 
@@ -15,16 +16,8 @@
 
 namespace {
 
-// Every second the start may happen in, from just before now to well after.
-constexpr std::time_t kSecondsAhead = 60;
-
-std::time_t secondsNow() {
-  return std::time(nullptr);
-}
-
-std::wstring keptName(std::time_t second) {
-  return L"bk_" + std::to_wstring(second);
-}
+using keptBackups::keptName;
+using keptBackups::kSecondsAhead;
 
 TEST(BackupDirectoryE2e, OneOfTheSameSecondFromBeforeIsNeitherUsedNorRemoved) {
   for (const bool updatePending : {true, false}) {
@@ -32,7 +25,7 @@ TEST(BackupDirectoryE2e, OneOfTheSameSecondFromBeforeIsNeitherUsedNorRemoved) {
     launcher::Installation app(L"upd-kept");
     if (updatePending)
       workedExample::stage(app.dir);
-    const std::time_t now = secondsNow();
+    const std::time_t now = std::time(nullptr);
     for (std::time_t t = now - 1; t <= now + kSecondsAhead; ++t) {
       // app.dll is the name the update backs up.
       app.dir.writeFile(keptName(t) + L"\\app.dll", "kept app " + std::to_string(t));
@@ -54,8 +47,7 @@ TEST(BackupDirectoryE2e, OneOfTheSameSecondFromBeforeIsNeitherUsedNorRemoved) {
     EXPECT_EQ(app.dir.readFile(L"app.dll"), workedExample::kNewApp);
     EXPECT_FALSE(app.dir.exists(L"delayup"));
     // The update's own backup directory carries the next free name.
-    const std::vector<std::string> texts =
-        launcher::entryTexts(launcher::parseStartupLog(app.dir.readFile(L"log\\start.log")));
+    const std::vector<std::string> texts = launcher::logTexts(app.dir);
     const std::string created = "create bak dir 1 " + e2e::wideToUtf8(app.dir.path()) + "bk_";
     std::string own;
     for (const std::string& text : texts)

@@ -1,6 +1,7 @@
 // A backup directory kept by an earlier start (its restore failed, so it holds
 // the only copy of a user's file) has the name a start in the same second
 // would give its own. The start must neither move into it nor remove it.
+#include "kept_backups.h"
 #include "log_capture.h"
 #include "program_dir.h"
 #include "text.h"
@@ -19,12 +20,8 @@
 
 namespace {
 
-// Every second the step may start in, from just before now to well after.
-constexpr std::time_t kSecondsAhead = 60;
-
-std::wstring keptName(std::time_t second) {
-  return L"bk_" + std::to_wstring(second);
-}
+using keptBackups::keptName;
+using keptBackups::kSecondsAhead;
 
 TEST(BackupDirectory, OneOfTheSameSecondFromBeforeIsNeitherUsedNorRemoved) {
   const struct {

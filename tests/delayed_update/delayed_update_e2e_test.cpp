@@ -3,6 +3,7 @@
 #include "directory_link.h"
 #include "e2e_support.h"
 #include "held_file.h"
+#include "holding_fixture.h"
 #include "launcher_scenario.h"
 #include "log_line.h"
 #include "worked_example.h"
@@ -20,7 +21,7 @@ namespace {
 using launcher::Installation;
 
 // What the delayed update logged: the entries between the log set-up and the
-// announcement of the start module, each priority by its first letter.
+// announcement of the start module.
 std::vector<LogLine> updateLines(const e2e::ProgramDir& dir) {
   const launcher::StartupLog log = launcher::parseStartupLog(dir.readFile(L"log\\start.log"));
   std::vector<LogLine> lines;
@@ -32,7 +33,7 @@ std::vector<LogLine> updateLines(const e2e::ProgramDir& dir) {
     } else if (entry.text.rfind("load dll ", 0) == 0) {
       inside = false;
     } else if (inside) {
-      lines.push_back({entry.priority[0], entry.text});
+      lines.push_back(entry);
     }
   }
   return lines;
@@ -50,50 +51,19 @@ std::vector<std::wstring> backupDirs(const e2e::ProgramDir& dir) {
   return e2e::matchingNames(dir.path() + L"bk_*");
 }
 
-// A fixture process holds `file` without sharing until the launcher's log
-// shows `text`.
-class Holder {
- public:
-  Holder(const std::wstring& file, const std::wstring& log, const std::wstring& text)
-      : readyName_(L"zel-holder-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                   std::to_wstring(++counter_)),
-        ready_(CreateEventW(nullptr, TRUE, FALSE, readyName_.c_str())),
-        process_(e2e::testBinDir() + L"file_holder.exe",
-                 holderOptions(file, readyName_, log, text)) {
-    if (process_.handle()) {
-      HANDLE waitFor[] = {ready_, process_.handle()};
-      held_ = WaitForMultipleObjects(2, waitFor, FALSE, 30000) == WAIT_OBJECT_0;
-    }
-    CloseHandle(ready_);
-  }
-  bool held() const { return held_; }
-  // True when it saw the text and let go.
-  bool finished(DWORD timeoutMs) const {
-    DWORD code = 1;
-    return process_.waitForExit(timeoutMs, &code) && code == 0;
-  }
+// file_holder holds `file` without sharing until the launcher's log shows
+// `text`.
+e2e::HoldingFixture holdUntilLogged(const std::wstring& file,
+                                    const std::wstring& log,
+                                    const std::wstring& text) {
+  return e2e::HoldingFixture(
+      L"file_holder.exe", e2e::quoted(file) + L" " + e2e::quoted(log) + L" " + e2e::quoted(text));
+}
 
- private:
-  static e2e::RunOptions holderOptions(const std::wstring& file,
-                                       const std::wstring& readyName,
-                                       const std::wstring& log,
-                                       const std::wstring& text) {
-    e2e::RunOptions options;
-    options.arguments = e2e::quoted(file) + L" " + e2e::quoted(readyName) + L" " +
-                        e2e::quoted(log) + L" " + e2e::quoted(text);
-    options.timeoutMs = 65000;
-    return options;
-  }
-
-  static inline int counter_ = 0;
-  std::wstring readyName_;
-  HANDLE ready_;
-  e2e::BackgroundProcess process_;
-  bool held_ = false;
-};
-
-TEST(DelayedUpdateE2e, WorkedExampleSucceeds) {
-  Installation app(L"upd-success");
+// The worked example applied in a program directory named `tag`, its log
+// lines compared with the paths in UTF-8.
+void expectWorkedExampleApplied(const std::wstring& tag) {
+  Installation app(tag);
   workedExample::stage(app.dir);
   const e2e::RunResult run = e2e::run(app.dir.starter());
   ASSERT_FALSE(run.timedOut);
@@ -111,16 +81,26 @@ TEST(DelayedUpdateE2e, WorkedExampleSucceeds) {
   EXPECT_EQ(lines, workedExample::appliedLines(program, backup));
 }
 
+TEST(DelayedUpdateE2e, WorkedExampleSucceeds) {
+  expectWorkedExampleApplied(L"upd-success");
+}
+
+// A Chinese folder name: spelled in GBK under code page 936, not at all under
+// 1252.
+TEST(DelayedUpdateE2e, WorkedExampleSucceedsInAChineseFolderUnderEitherCodePage) {
+  expectWorkedExampleApplied(L"upd-\x66f4\x65b0");  // 更新
+}
+
 TEST(DelayedUpdateE2e, WorkedExampleFailsWhereAnotherProcessHoldsTheStagedPng) {
   Installation app(L"upd-failure");
   workedExample::stage(app.dir);
-  Holder holder(app.dir / L"delayup\\res\\a.png", app.dir / L"log\\start.log",
-                L"update file failed a.png");
-  ASSERT_TRUE(holder.held());
+  const e2e::HoldingFixture holder = holdUntilLogged(
+      app.dir / L"delayup\\res\\a.png", app.dir / L"log\\start.log", L"update file failed a.png");
+  ASSERT_TRUE(holder.ready());
   const e2e::RunResult run = e2e::run(app.dir.starter());
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, 0u);
-  EXPECT_TRUE(holder.finished(10000));
+  EXPECT_TRUE(holder.finished());
 
   workedExample::expectRestored(app.dir);
   EXPECT_EQ(launcher::moduleCalls(app.dir).size(), 1u);
@@ -151,13 +131,13 @@ TEST(DelayedUpdateE2e, FailedRestoreKeepsTheBackupPastTheFinalCleanUp) {
   // Once in place, the read-only new app.dll cannot be deleted to make room
   // for its backup.
   ASSERT_TRUE(SetFileAttributesW((app.dir / L"delayup\\app.dll").c_str(), FILE_ATTRIBUTE_READONLY));
-  Holder holder(app.dir / L"delayup\\b.dll", app.dir / L"log\\start.log",
-                L"update file failed b.dll");
-  ASSERT_TRUE(holder.held());
+  const e2e::HoldingFixture holder = holdUntilLogged(
+      app.dir / L"delayup\\b.dll", app.dir / L"log\\start.log", L"update file failed b.dll");
+  ASSERT_TRUE(holder.ready());
   const e2e::RunResult run = e2e::run(app.dir.starter());
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, 0u);
-  EXPECT_TRUE(holder.finished(10000));
+  EXPECT_TRUE(holder.finished());
 
   const std::vector<std::wstring> kept = backupDirs(app.dir);
   ASSERT_EQ(kept.size(), 1u);

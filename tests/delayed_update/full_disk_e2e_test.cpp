@@ -104,12 +104,6 @@ std::string logWithRoom(std::string log, size_t room) {
   return log + std::string(padding - 2, '.') + "\r\n";
 }
 
-bool hasEntry(const e2e::ProgramDir& dir, const std::string& text) {
-  const std::vector<std::string> texts =
-      launcher::entryTexts(launcher::parseStartupLog(dir.readFile(L"log\\start.log")));
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
-
 // Either the whole worked example is in place, or the previous files are back.
 void expectOldOrNewVersions(const e2e::ProgramDir& dir) {
   using namespace workedExample;
@@ -162,7 +156,7 @@ TEST(DelayedUpdateFullDisk, LogFillingUpDuringTheWalkEndsNothing) {
       EXPECT_TRUE(launcher::moduleCalls(app.dir).empty());
     }
     expectOldOrNewVersions(app.dir);
-    if (setUp && !hasEntry(app.dir, "update file b.png")) {
+    if (setUp && !launcher::contains(launcher::logTexts(app.dir), "update file b.png")) {
       EXPECT_EQ(app.dir.readFile(L"res\\b.png"), workedExample::kNewB);
       filledDuringTheWalk = true;
     }

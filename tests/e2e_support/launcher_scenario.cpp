@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 #include <sstream>
@@ -39,7 +40,7 @@ StartupLog parseStartupLog(const std::string& bytes) {
         line.rfind("# Log file created/rotated ", 0) == 0) {
       log.header = line;
     } else if (std::regex_match(line, match, entryShape)) {
-      log.entries.push_back({match[1], match[2], match[3]});
+      log.entries.push_back({{match[2].str()[0], match[3]}, match[1]});
       foldEmptyLine = match[3].length() == 0;
     } else if (line.empty() && foldEmptyLine) {
       log.entries.back().text = "\n";
@@ -56,6 +57,14 @@ std::vector<std::string> entryTexts(const StartupLog& log) {
   for (const LogEntry& entry : log.entries)
     texts.push_back(entry.text);
   return texts;
+}
+
+std::vector<std::string> logTexts(const e2e::ProgramDir& dir) {
+  return entryTexts(parseStartupLog(dir.readFile(L"log\\start.log")));
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 std::string localTimestamp() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "e2e_support.h"
+#include "log_line.h"
 
 #include <string>
 #include <vector>
@@ -17,10 +18,9 @@ struct Installation {
   e2e::ProgramDir dir;
 };
 
-struct LogEntry {
+// An entry of log\start.log: its line and when it was written.
+struct LogEntry : LogLine {
   std::string timestamp;  // "YYYY-MM-DD hh:mm:ss"
-  std::string priority;   // "Debug", "Warning" or "Critical"
-  std::string text;
 };
 
 struct StartupLog {
@@ -33,6 +33,9 @@ struct StartupLog {
 // empty text followed by an empty line; that line is folded into the entry.
 StartupLog parseStartupLog(const std::string& bytes);
 std::vector<std::string> entryTexts(const StartupLog& log);
+// The entries' texts of log\start.log in `dir`.
+std::vector<std::string> logTexts(const e2e::ProgramDir& dir);
+bool contains(const std::vector<std::string>& lines, const std::string& line);
 
 // Local time now, formatted as the log's time stamps.
 std::string localTimestamp();

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+using launcher::contains;
 using launcher::Installation;
+using launcher::logTexts;
 
 namespace {
 
@@ -41,14 +43,6 @@ struct UnspellableInstallation : Installation {
   }
 };
 
-std::vector<std::string> texts(const e2e::ProgramDir& dir) {
-  return launcher::entryTexts(launcher::parseStartupLog(dir.readFile(L"log\\start.log")));
-}
-
-bool contains(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 std::wstring parentOf(const std::wstring& folder) {
   const std::wstring trimmed = folder.substr(0, folder.size() - 1);
   return trimmed.substr(0, trimmed.find_last_of(L'\\') + 1);
@@ -62,7 +56,7 @@ std::wstring nameOf(const std::wstring& folder) {
 // Started by its full path as Explorer does, or by a path relative to the
 // parent folder: either way a staged update is applied in that folder, the
 // log is written there, and the start module runs with the narrow argv.
-TEST(UnspellableProgramFolder, StartLogsThereAppliesTheUpdateAndRunsTheStartModule) {
+TEST(ProgramFolderOutsideTheCodePage, StartLogsThereAppliesTheUpdateAndRunsTheStartModule) {
   const struct {
     const char* what;
     bool relative;
@@ -95,7 +89,7 @@ TEST(UnspellableProgramFolder, StartLogsThereAppliesTheUpdateAndRunsTheStartModu
     EXPECT_TRUE(e2e::matchingNames(app.dir.path() + L"bk_*").empty());
     EXPECT_FALSE(e2e::isDirectory(parentOf(app.dir.path()) + L"log"));
 
-    const auto lines = texts(app.dir);
+    const auto lines = logTexts(app.dir);
     EXPECT_TRUE(contains(lines, "logger initialized"));
     EXPECT_TRUE(contains(lines, "delayup " + app.dir.utf8Path() + "delayup"))
         << ::testing::PrintToString(lines);
@@ -109,7 +103,7 @@ TEST(UnspellableProgramFolder, StartLogsThereAppliesTheUpdateAndRunsTheStartModu
 // a relative /SD path is taken below the program folder and the renderer
 // library beside the program, while the working directory holds planted
 // copies without main that would show a box.
-TEST(UnspellableProgramFolder, LibrariesComeFromThatFolderNotTheWorkingDirectory) {
+TEST(ProgramFolderOutsideTheCodePage, LibrariesComeFromThatFolderNotTheWorkingDirectory) {
   const struct {
     const char* what;
     const wchar_t* arguments;
@@ -143,7 +137,7 @@ TEST(UnspellableProgramFolder, LibrariesComeFromThatFolderNotTheWorkingDirectory
   }
 }
 
-TEST(UnspellableProgramFolder, CrashLeavesItsDumpInThatFoldersDmp) {
+TEST(ProgramFolderOutsideTheCodePage, CrashLeavesItsDumpInThatFoldersDmp) {
   UnspellableInstallation app(L"crash_module_fixture.dll");
   e2e::RunOptions options;
   options.environment = {{L"ZEL_CRASH", L"access_violation"}};
@@ -152,7 +146,7 @@ TEST(UnspellableProgramFolder, CrashLeavesItsDumpInThatFoldersDmp) {
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, 0xC0000005u);
   EXPECT_TRUE(run.dialogs.empty()) << e2e::wideToUtf8(run.dialogs[0].text);
-  EXPECT_TRUE(contains(texts(app.dir), "start"));
+  EXPECT_TRUE(contains(logTexts(app.dir), "start"));
   const std::vector<std::wstring> dumps = e2e::matchingNames(app.dir.path() + L"dmp\\*.dmp");
   ASSERT_EQ(dumps.size(), 1u);
   EXPECT_EQ(app.dir.readFile(L"dmp\\" + dumps[0]).substr(0, 4), "MDMP");
@@ -161,7 +155,7 @@ TEST(UnspellableProgramFolder, CrashLeavesItsDumpInThatFoldersDmp) {
 // The guard stays derived from the ANSI argv[0], as the updater derives it:
 // an updater holding the guard of the name the start module received keeps
 // the next start out.
-TEST(UnspellableProgramFolder, UpdateGuardIsStillNamedAfterTheAnsiArgv0) {
+TEST(ProgramFolderOutsideTheCodePage, UpdateGuardIsStillNamedAfterTheAnsiArgv0) {
   UnspellableInstallation app;
   ASSERT_EQ(e2e::run(app.dir.starter()).exitCode, 0u);
   const auto calls = launcher::moduleCalls(app.dir);

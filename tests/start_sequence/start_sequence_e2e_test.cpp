@@ -4,17 +4,11 @@
 
 #include <gtest/gtest.h>
 
+using launcher::contains;
 using launcher::Installation;
+using launcher::logTexts;
 
 namespace {
-
-std::vector<std::string> texts(const e2e::ProgramDir& dir) {
-  return launcher::entryTexts(launcher::parseStartupLog(dir.readFile(L"log\\start.log")));
-}
-
-bool contains(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
 
 // A MessageBoxA box: GBK text read through this code page (Chinese under
 // 936), the system's default caption, one button.
@@ -38,7 +32,7 @@ TEST(StartSequence, TypicalStartCallsVelotraWithItsOwnArgumentsAfterClosingTheLo
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].argv, std::vector<std::string>{e2e::wideToUtf8(app.dir.starter())});
   EXPECT_TRUE(calls[0].logClosed);
-  EXPECT_EQ(texts(app.dir),
+  EXPECT_EQ(logTexts(app.dir),
             (std::vector<std::string>{"\n", std::string(53, '='), "logger initialized",
                                       "load dll velotra.dll", "start"}));
 }
@@ -94,13 +88,13 @@ TEST(StartSequence, SlashSdInTheFirstArgumentNamesTheStartModule) {
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_TRUE(run.dialogs.empty());
     EXPECT_EQ(launcher::moduleCalls(app.dir).size(), 1u);
-    EXPECT_TRUE(contains(texts(app.dir), c.announced));
+    EXPECT_TRUE(contains(logTexts(app.dir), c.announced));
   }
 }
 
 // A start module that cannot be loaded: the box first, then the critical line,
 // neither "start" nor "start failed", exit code 0.
-TEST(StartSequence, UnloadableStartModuleIsShownThenLoggedAndExitsZero) {
+TEST(StartSequence, UnloadableStartModuleIsShownInTheAnsiCodePageThenLoggedAndExitsZero) {
   const std::string tooLong(100, 'a');
   const struct {
     std::wstring arguments;
@@ -120,7 +114,7 @@ TEST(StartSequence, UnloadableStartModuleIsShownThenLoggedAndExitsZero) {
     e2e::RunOptions options;
     options.arguments = c.arguments;
     std::vector<std::string> whileShown;
-    options.onDialog = [&](const e2e::Dialog&) { whileShown = texts(app.dir); };
+    options.onDialog = [&](const e2e::Dialog&) { whileShown = logTexts(app.dir); };
     const e2e::RunResult run = e2e::run(app.dir.starter(), options);
 
     EXPECT_EQ(run.exitCode, 0u);
@@ -128,7 +122,7 @@ TEST(StartSequence, UnloadableStartModuleIsShownThenLoggedAndExitsZero) {
     expectAnsiBox(run.dialogs[0], launcher::kGbkLoadFailedBox, L"加载启动模块出错");
     EXPECT_TRUE(contains(whileShown, "load dll " + c.name));
     EXPECT_FALSE(contains(whileShown, "load lib failed: " + c.name));
-    const auto after = texts(app.dir);
+    const auto after = logTexts(app.dir);
     EXPECT_EQ(after.back(), "load lib failed: " + c.name);
     EXPECT_FALSE(contains(after, "start"));
     EXPECT_FALSE(contains(after, "start failed"));
@@ -136,18 +130,18 @@ TEST(StartSequence, UnloadableStartModuleIsShownThenLoggedAndExitsZero) {
   }
 }
 
-TEST(StartSequence, StartModuleWithoutMainIsShownThenLoggedAndExitsZero) {
+TEST(StartSequence, StartModuleWithoutMainIsShownInTheAnsiCodePageThenLoggedAndExitsZero) {
   Installation app(L"nomain", L"no_main_fixture.dll");
   std::vector<std::string> whileShown;
   e2e::RunOptions options;
-  options.onDialog = [&](const e2e::Dialog&) { whileShown = texts(app.dir); };
+  options.onDialog = [&](const e2e::Dialog&) { whileShown = logTexts(app.dir); };
   const e2e::RunResult run = e2e::run(app.dir.starter(), options);
 
   EXPECT_EQ(run.exitCode, 0u);
   ASSERT_EQ(run.dialogs.size(), 1u);
   expectAnsiBox(run.dialogs[0], launcher::kGbkMainMissingBox, L"加载主函数main出错");
   EXPECT_EQ(whileShown.back(), "load dll velotra.dll");
-  const auto after = texts(app.dir);
+  const auto after = logTexts(app.dir);
   ASSERT_GE(after.size(), 2u);
   EXPECT_EQ(after[after.size() - 2], "get main symbol failed: main");
   EXPECT_EQ(after.back(), "start failed");
@@ -155,7 +149,7 @@ TEST(StartSequence, StartModuleWithoutMainIsShownThenLoggedAndExitsZero) {
 
 // Without string 10000 and without "/SD": the critical line first, then the
 // box, exit code -1.
-TEST(StartSequence, MissingStartModuleNameIsLoggedThenShownAndExitsMinusOne) {
+TEST(StartSequence, MissingStartModuleNameIsLoggedThenShownInTheAnsiCodePageAndExitsMinusOne) {
   Installation app(L"noresource");
   const std::wstring stripped = app.dir / L"stripped.exe";
   ASSERT_TRUE(CopyFileW(app.dir.starter().c_str(), stripped.c_str(), FALSE));
@@ -190,7 +184,7 @@ TEST(StartSequence, MissingStartModuleNameIsLoggedThenShownAndExitsMinusOne) {
 
   std::vector<std::string> whileShown;
   e2e::RunOptions options;
-  options.onDialog = [&](const e2e::Dialog&) { whileShown = texts(app.dir); };
+  options.onDialog = [&](const e2e::Dialog&) { whileShown = logTexts(app.dir); };
   const e2e::RunResult run = e2e::run(stripped, options);
 
   EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1));
@@ -199,7 +193,7 @@ TEST(StartSequence, MissingStartModuleNameIsLoggedThenShownAndExitsMinusOne) {
   ASSERT_FALSE(whileShown.empty());
   EXPECT_EQ(whileShown.back(), launcher::kGbkMissingModule);
   EXPECT_EQ(launcher::parseStartupLog(app.dir.readFile(L"log\\start.log")).entries.back().priority,
-            "Critical");
+            'C');
   EXPECT_TRUE(launcher::moduleCalls(app.dir).empty());
 }
 
@@ -232,7 +226,7 @@ TEST(StartSequence, ChineseProgramFolderAndModuleNameUnderCodePage936) {
   EXPECT_TRUE(app.dir.exists(L"log\\start.log"));
   EXPECT_EQ(launcher::moduleCalls(app.dir).size(), 1u);
   // The name is logged as given: GBK bytes.
-  EXPECT_TRUE(contains(texts(app.dir), "load dll \xc4\xa3\xbf\xe9.dll"));
+  EXPECT_TRUE(contains(logTexts(app.dir), "load dll \xc4\xa3\xbf\xe9.dll"));
 }
 
 }  // namespace

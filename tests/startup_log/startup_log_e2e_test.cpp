@@ -35,7 +35,7 @@ TEST(StartupLog, FirstStartCreatesTheLogWithHeaderAndOpeningEntries) {
   EXPECT_GT(log.header.size(), std::string("# Log file created/rotated ").size());
   ASSERT_EQ(log.entries.size(), 5u);
   for (const launcher::LogEntry& entry : log.entries) {
-    EXPECT_EQ(entry.priority, "Debug");
+    EXPECT_EQ(entry.priority, 'D');
     EXPECT_GE(entry.timestamp, before);  // local time, not UTC
     EXPECT_LE(entry.timestamp, after);
   }
@@ -199,7 +199,8 @@ TEST(StartupLog, HeaderWithAnUnreadableTimeCountsAsNone) {
     EXPECT_EQ(logFolderNames(app.dir), std::set<std::wstring>{L"start.log"});
     const std::string appended = app.dir.readFile(L"log\\start.log");
     ASSERT_EQ(appended.compare(0, damaged.size(), damaged), 0) << "the damaged log was rewritten";
-    const launcher::StartupLog afterFresh = launcher::parseStartupLog(appended.substr(damaged.size()));
+    const launcher::StartupLog afterFresh =
+        launcher::parseStartupLog(appended.substr(damaged.size()));
     EXPECT_TRUE(afterFresh.malformed.empty()) << ::testing::PrintToString(afterFresh.malformed);
     EXPECT_EQ(afterFresh.entries.size(), 5u);
 
@@ -208,8 +209,7 @@ TEST(StartupLog, HeaderWithAnUnreadableTimeCountsAsNone) {
     EXPECT_TRUE(dayLater.dialogs.empty()) << e2e::wideToUtf8(dayLater.dialogs[0].text);
     EXPECT_EQ(dayLater.exitCode, 0u);
     EXPECT_EQ(launcher::moduleCalls(app.dir).size(), 2u);
-    EXPECT_EQ(logFolderNames(app.dir),
-              (std::set<std::wstring>{L"start.log", L"start.log.0.gz"}));
+    EXPECT_EQ(logFolderNames(app.dir), (std::set<std::wstring>{L"start.log", L"start.log.0.gz"}));
     EXPECT_EQ(gunzip(app.dir.readFile(L"log\\start.log.0.gz")), appended);
     const launcher::StartupLog rotated =
         launcher::parseStartupLog(app.dir.readFile(L"log\\start.log"));

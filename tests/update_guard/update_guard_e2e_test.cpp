@@ -1,33 +1,33 @@
 // The update guard on the real starter.exe, against a holder process that
 // takes the mutex the way the updater does.
+#include "holding_fixture.h"
 #include "launcher_scenario.h"
 
+#include <windows.h>
+#include <winternl.h>
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using launcher::Installation;
 
 namespace {
 
-// Starts guard_holder on the guard of `programPath` and waits until it owns it.
+// guard_holder on the guard of `programPath`, owning it until the test lets go.
 class GuardHolder {
  public:
-  GuardHolder(const std::string& programPath, const wchar_t* mode, DWORD milliseconds)
+  GuardHolder(const std::string& programPath, const wchar_t* mode)
       : name_(launcher::guardNameFor(programPath)),
-        readyName_(L"zel-guard-ready-" + std::to_wstring(GetTickCount64())),
-        ready_(CreateEventW(nullptr, TRUE, FALSE, readyName_.c_str())),
-        process_(e2e::testBinDir() + L"guard_holder.exe",
-                 holderOptions(name_, readyName_, mode, milliseconds)) {
-    EXPECT_EQ(WaitForSingleObject(ready_, 20000), WAIT_OBJECT_0) << "holder never took the guard";
-    CloseHandle(ready_);
-  }
+        fixture_(L"guard_holder.exe", e2e::quoted(name_) + L" " + mode) {}
   ~GuardHolder() {
-    // The holder ends before this test lets go of the mutex object.
-    process_.waitForExit(20000);
     if (kept_)
       CloseHandle(kept_);
   }
-  void waitForExit() { process_.waitForExit(20000); }
   const std::wstring& name() const { return name_; }
+  // The holder releases the guard (hold) or ends owning it (abandon), and is
+  // waited for.
+  void letGo() { EXPECT_TRUE(fixture_.release()); }
 
   // Opens the mutex here too, so the object outlives its holder: the system
   // then marks it abandoned instead of destroying it.
@@ -38,27 +38,22 @@ class GuardHolder {
   }
 
  private:
-  static e2e::RunOptions holderOptions(const std::wstring& name,
-                                       const std::wstring& readyName,
-                                       const wchar_t* mode,
-                                       DWORD milliseconds) {
-    e2e::RunOptions options;
-    options.arguments =
-        name + L" " + readyName + L" " + mode + L" " + std::to_wstring(milliseconds);
-    options.timeoutMs = 20000;
-    return options;
-  }
-
   std::wstring name_;
-  std::wstring readyName_;
-  HANDLE ready_;
-  e2e::BackgroundProcess process_;
+  e2e::HoldingFixture fixture_;
   HANDLE kept_ = nullptr;
 };
 
+// How many handles are open on the object `handle` refers to.
+ULONG handleCount(HANDLE handle) {
+  PUBLIC_OBJECT_BASIC_INFORMATION info = {};
+  if (NtQueryObject(handle, ObjectBasicInformation, &info, sizeof info, nullptr) != 0)
+    return 0;
+  return info.HandleCount;
+}
+
 TEST(UpdateGuard, HeldGuardShowsTheBusyBoxAndExitsMinusOneWithoutLogging) {
   Installation app(L"guardheld");
-  GuardHolder holder(e2e::wideToUtf8(app.dir.starter()), L"hold", 6000);
+  GuardHolder holder(e2e::wideToUtf8(app.dir.starter()), L"hold");
   const ULONGLONG started = GetTickCount64();
   const e2e::RunResult run = e2e::run(app.dir.starter());
   const ULONGLONG elapsed = GetTickCount64() - started;
@@ -73,10 +68,25 @@ TEST(UpdateGuard, HeldGuardShowsTheBusyBoxAndExitsMinusOneWithoutLogging) {
   EXPECT_TRUE(launcher::moduleCalls(app.dir).empty());
 }
 
+// The guard is let go once the launcher has opened it for its first attempt:
+// a later attempt takes it.
 TEST(UpdateGuard, GuardReleasedBetweenAttemptsLetsTheStartGoOn) {
   Installation app(L"guardreleased");
-  GuardHolder holder(e2e::wideToUtf8(app.dir.starter()), L"hold", 1200);
-  const e2e::RunResult run = e2e::run(app.dir.starter());
+  GuardHolder holder(e2e::wideToUtf8(app.dir.starter()), L"hold");
+  HANDLE guard = OpenMutexW(SYNCHRONIZE, FALSE, holder.name().c_str());
+  ASSERT_NE(guard, nullptr);
+  const ULONG beforeTheStart = handleCount(guard);
+  ASSERT_GE(beforeTheStart, 2u) << "the holder's handle and this one";
+  e2e::RunResult run;
+  std::thread start([&] { run = e2e::run(app.dir.starter()); });
+  const ULONGLONG deadline = GetTickCount64() + 30000;
+  while (handleCount(guard) == beforeTheStart && GetTickCount64() < deadline)
+    Sleep(1);
+  EXPECT_GT(handleCount(guard), beforeTheStart) << "the launcher never opened the guard";
+  holder.letGo();
+  start.join();
+  CloseHandle(guard);
+
   EXPECT_EQ(run.exitCode, 0u);
   EXPECT_TRUE(run.dialogs.empty());
   EXPECT_EQ(launcher::moduleCalls(app.dir).size(), 1u);
@@ -87,9 +97,9 @@ TEST(UpdateGuard, GuardReleasedBetweenAttemptsLetsTheStartGoOn) {
 // after it ends does the launcher own the guard, so an updater can take it.
 TEST(UpdateGuard, AbandonedGuardCountsAsFreeAndIsNotKept) {
   Installation app(L"guardabandoned");
-  GuardHolder holder(e2e::wideToUtf8(app.dir.starter()), L"abandon", 1500);
+  GuardHolder holder(e2e::wideToUtf8(app.dir.starter()), L"abandon");
   HANDLE guard = holder.keepObjectAlive();
-  holder.waitForExit();
+  holder.letGo();
   e2e::RunOptions options;
   options.environment = {{L"ZEL_FIXTURE_GUARD", holder.name()}};
   const e2e::RunResult run = e2e::run(app.dir.starter(), options);
@@ -110,7 +120,7 @@ TEST(UpdateGuard, NameFollowsTheProgramPathAsWritten) {
   Installation app(L"guardname");
   const std::string fullPath = e2e::wideToUtf8(app.dir.starter());
   {
-    GuardHolder holder(fullPath, L"hold", 4000);
+    GuardHolder holder(fullPath, L"hold");
     e2e::RunOptions bareName;
     bareName.argv0 = L"starter.exe";
     const e2e::RunResult run = e2e::run(app.dir.starter(), bareName);
@@ -118,7 +128,7 @@ TEST(UpdateGuard, NameFollowsTheProgramPathAsWritten) {
     EXPECT_TRUE(run.dialogs.empty());
   }
   {
-    GuardHolder holder(fullPath, L"hold", 4000);
+    GuardHolder holder(fullPath, L"hold");
     std::wstring upper = app.dir.starter();
     CharUpperW(&upper[0]);
     e2e::RunOptions upperCase;

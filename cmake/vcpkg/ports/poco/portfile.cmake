@@ -27,11 +27,10 @@ endif()
 vcpkg_from_github(
   OUT_SOURCE_PATH SOURCE_PATH
   REPO pocoproject/poco
-  REF poco-1.11.0-release
-  # Not computed on the machines this was written on (no access to the
-  # archive there). Left at 0, the first build stops and prints the archive's
-  # actual SHA512: check it against a trusted copy and write it here.
-  SHA512 0
+  # poco-1.11.0-release, pinned to its commit: the archive and hash that
+  # vcpkg's own Poco 1.11.0 port downloads.
+  REF f81a38057f1d240fe7b7a069612776f788bc88ea
+  SHA512 c5f39aca8b5464959b9337b0cbd8ee86d81f195f5a5ba864692c71b2bdbffdecef0537b6e6a2d9f41829bcd58f78825b10565d0c4ee7b3c856a4886a9e328118
   HEAD_REF master
   PATCHES
     cve-2023-52389-utf32-overflow.patch

@@ -1,5 +1,6 @@
-// A line of the start-up log as the delayed update tests compare it: its
-// priority by first letter ('D'ebug, 'W'arning, 'C'ritical) and its text.
+// A line of the start-up log as the tests compare it: its priority by first
+// letter ('D'ebug, 'W'arning, 'C'ritical) and its text; as read back from
+// log\start.log (launcher::LogEntry) or captured from the logger.
 #pragma once
 
 #include <ostream>
