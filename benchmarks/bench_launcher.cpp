@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
   std::printf("%.6f\n", double(end.QuadPart - start.QuadPart) / frequency.QuadPart);
   endStartupLog();
   const bool cleanedUp =
-      !Poco::File(dirs.updateDir).exists() && !Poco::File(dirs.backupDir).exists();
+      !Poco::File(dirs.updateDir).exists() &&
+      (dirs.backupDir.empty() || !Poco::File(dirs.backupDir).exists());
   return cleanedUp && !dirs.keepBackupDir ? 0 : 1;
 }
