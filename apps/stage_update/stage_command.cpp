@@ -59,7 +59,7 @@ std::wstring summaryOf(const StageResult& result) {
   std::wstring line = L"staged " + std::to_wstring(result.files) + L" files, " +
                       std::to_wstring(result.bytes) + L" bytes in " + result.stagingFolder;
   if (result.filesKept)
-    line += L" (with " + std::to_wstring(result.filesKept) + L" files of an earlier staging)";
+    line += L" (" + std::to_wstring(result.filesKept) + L" of them from an earlier staging)";
   return line + L"\n";
 }
 

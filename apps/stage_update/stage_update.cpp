@@ -132,6 +132,7 @@ StageResult stageOrThrow(const StageRequest& request, const StageObserver& obser
 
   result.outcome = StageOutcome::staged;
   result.filesKept = written.files - result.files;
+  result.files = written.files;
   result.bytes = written.bytes;
   return result;
 }

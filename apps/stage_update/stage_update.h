@@ -40,10 +40,10 @@ struct StageResult {
   StageOutcome outcome = StageOutcome::unexpectedError;
   // What went wrong, for people; empty on success.
   std::wstring message;
-  // What this call staged from the source folder.
+  // What "delayup" holds now.
   unsigned long long files = 0;
   unsigned long long bytes = 0;
-  // Files of an earlier staging not yet applied that stay staged beside them.
+  // How many of those files come from an earlier staging not yet applied.
   unsigned long long filesKept = 0;
   // The program folder's "delayup" (known once the launcher was found).
   std::wstring stagingFolder;
