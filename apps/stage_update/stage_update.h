@@ -53,8 +53,8 @@ struct StageResult {
 // a staging there; an updater may report progress.
 enum class StagePoint {
   guardTaken,         // the guard and the launcher's log are held; nothing written yet
-  fileCopied,         // one more file is in the side folder and durable
-  stagingComplete,    // the side folder holds the whole new staging
+  fileCopied,         // one more file is written to the side folder
+  stagingComplete,    // the side folder holds the whole new staging, on disk
   earlierMovedAside,  // an earlier staging was renamed away; "delayup" is missing now
   stagingInPlace,     // the side folder is "delayup"; the earlier staging still to go
 };

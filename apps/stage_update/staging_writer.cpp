@@ -1,5 +1,6 @@
 #include "staging_writer.h"
 
+#include "flush_queue.h"
 #include "stage_failure.h"
 
 #include <windows.h>
@@ -38,8 +39,10 @@ struct Copier {
   const StageObserver& observer;
   std::vector<char> buffer = std::vector<char>(kCopyBufferBytes);
   WrittenTotals totals;
+  FlushQueue flushes;
 
-  // Copies one file with its attributes and last-write time, and flushes it.
+  // Copies one file with its attributes and last-write time, and queues its
+  // flush.
   void copyFile(const std::wstring& from, const std::wstring& to) {
     const OwnedHandle source =
         owned(CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -48,7 +51,7 @@ struct Copier {
     if (!source || !GetFileInformationByHandle(source.get(), &information))
       failRead(from);
     const DWORD attributes = information.dwFileAttributes & kKeptAttributes;
-    const OwnedHandle target =
+    OwnedHandle target =
         owned(CreateFileW(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                           (attributes ? attributes : FILE_ATTRIBUTE_NORMAL), nullptr));
     if (!target)
@@ -64,11 +67,9 @@ struct Copier {
         failWrite(to);
       totals.bytes += read;
     }
-    // The rename that makes this folder the staging must find every byte on
-    // disk, whatever happens to the machine after it.
-    if (!SetFileTime(target.get(), nullptr, nullptr, &information.ftLastWriteTime) ||
-        !FlushFileBuffers(target.get()))
+    if (!SetFileTime(target.get(), nullptr, nullptr, &information.ftLastWriteTime))
       failWrite(to);
+    flushes.flushAndClose(target.release(), to);
     ++totals.files;
     if (observer)
       observer(StagePoint::fileCopied, totals.files);
@@ -94,5 +95,8 @@ WrittenTotals writeStagingFolder(const StagedNode& tree,
                                  const StageObserver& observer) {
   Copier copier(observer);
   copier.writeFolder(tree, folder);
+  // The rename that makes this folder the staging must find every byte on
+  // disk, whatever happens to the machine after it.
+  copier.flushes.finish();
   return copier.totals;
 }
