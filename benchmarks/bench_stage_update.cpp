@@ -112,7 +112,7 @@ int wmain(int argc, wchar_t** argv) {
           std::fprintf(stderr, "staging failed: %ls\n", result.message.c_str());
           return 1;
         }
-        removeTree(utf16ToUtf8(program + L"\\delayup"));
+        removeTree(openDirectory(utf16ToUtf8(program)), "delayup");
       } else {
         const bool ok = bareCopy(source, copy);
         copied.push_back(secondsSince(start));
@@ -120,11 +120,13 @@ int wmain(int argc, wchar_t** argv) {
           std::fprintf(stderr, "copy failed: %lu\n", GetLastError());
           return 1;
         }
-        removeTree(utf16ToUtf8(copy));
+        removeTree(openDirectory(utf16ToUtf8(work)), "copy");
       }
     }
   }
-  removeTree(utf16ToUtf8(work));
+  removeTree(openDirectory(utf16ToUtf8(work)), "app");
+  removeTree(openDirectory(utf16ToUtf8(work)), "src");
+  RemoveDirectoryW(work.c_str());
   std::printf("%d files in %d folders, %zu bytes each, %d runs per side\n", files, folders, bytes,
               runs);
   std::printf("stage-update %8.3f s\nCopyFileW    %8.3f s\nratio        %8.2f\n", median(staged),

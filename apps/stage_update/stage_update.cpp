@@ -21,13 +21,14 @@ const wchar_t kReplacedSideFolder[] = L"delayup.replaced";
 namespace {
 
 struct StagingFolders {
+  std::wstring programFolder;
   std::wstring staging;   // "delayup", what the launcher applies
   std::wstring building;  // the new staging until it is whole
   std::wstring replaced;  // the earlier staging during the swap
 };
 
 StagingFolders stagingFoldersIn(const std::wstring& programFolder) {
-  return {programFolder + L"delayup", programFolder + kStagingSideFolder,
+  return {programFolder, programFolder + L"delayup", programFolder + kStagingSideFolder,
           programFolder + kReplacedSideFolder};
 }
 
@@ -36,9 +37,11 @@ void notify(const StageObserver& observer, StagePoint point, unsigned long long 
     observer(point, files);
 }
 
-void removeIfPresent(const std::wstring& path) {
+// Removes a folder of the program folder without following a link in it.
+void removeIfPresent(const StagingFolders& folders, const std::wstring& path) {
   if (pathExists(path))
-    removeTree(utf16ToUtf8(path));
+    removeTree(openDirectory(utf16ToUtf8(folders.programFolder)),
+               utf16ToUtf8(path.substr(folders.programFolder.size())));
 }
 
 bool isPlainFolder(const std::wstring& path) {
@@ -62,8 +65,8 @@ void finishInterruptedRun(const StagingFolders& folders) {
   const bool midSwap = pathExists(folders.replaced) && !pathExists(folders.staging);
   if (midSwap && pathExists(folders.building))
     renameFolder(folders.building, folders.staging);
-  removeIfPresent(folders.replaced);
-  removeIfPresent(folders.building);
+  removeIfPresent(folders, folders.replaced);
+  removeIfPresent(folders, folders.building);
 }
 
 // The building folder becomes "delayup". With an earlier staging there, two
@@ -83,7 +86,7 @@ void swapIn(const StagingFolders& folders, const StageObserver& observer) {
   }
   notify(observer, StagePoint::stagingInPlace);
   try {
-    removeTree(utf16ToUtf8(folders.replaced));
+    removeIfPresent(folders, folders.replaced);
   } catch (const Poco::Exception&) {
     // Merged into the new staging already; the next run removes it.
   }
@@ -94,7 +97,7 @@ void swapIn(const StagingFolders& folders, const StageObserver& observer) {
 void discardUnfinished(const StagingFolders& folders) {
   try {
     if (pathExists(folders.staging) || !pathExists(folders.replaced))
-      removeIfPresent(folders.building);
+      removeIfPresent(folders, folders.building);
   } catch (...) {
     // The next run removes it; the refusal is what the caller needs.
   }

@@ -17,11 +17,6 @@ namespace {
 const std::array<const wchar_t*, 3> kReservedTopNames = {L"delayup", kStagingSideFolder,
                                                          kReplacedSideFolder};
 
-std::wstring nameOf(const TreeEntry& entry) {
-  const std::wstring path = utf8ToUtf16(entry.path);
-  return path.substr(path.find_last_of(L'\\') + 1);
-}
-
 bool isDeviceName(const std::wstring& name) {
   const std::wstring stem = foldedName(name.substr(0, name.find(L'.')));
   static const std::array<const wchar_t*, 4> kDevices = {L"CON", L"PRN", L"AUX", L"NUL"};
@@ -53,19 +48,21 @@ void refuseUnplaceable(const std::wstring& name, const std::wstring& path) {
     failStage(StageOutcome::unplaceableName, L"the launcher cannot place " + path);
 }
 
-void readSourceFolder(const std::wstring& folder, StagedNode& node) {
-  for (const TreeEntry& entry : listEntries(utf16ToUtf8(folder))) {
-    const std::wstring path = utf8ToUtf16(entry.path);
-    if (entry.isLink)
-      failStage(StageOutcome::sourceHoldsLink, L"a link or junction: " + path);
+// `path`: the folder's path with a trailing backslash, for messages and for
+// the files' later copy.
+void readSourceFolder(const HeldDirectory& folder, const std::wstring& path, StagedNode& node) {
+  for (const TreeEntry& entry : listEntries(folder)) {
     StagedNode child;
-    child.name = nameOf(entry);
+    child.name = utf8ToUtf16(entry.name);
     child.isFolder = entry.isDirectory;
-    refuseUnplaceable(child.name, path);
+    const std::wstring childPath = path + child.name;
+    if (entry.isLink)
+      failStage(StageOutcome::sourceHoldsLink, L"a link or junction: " + childPath);
+    refuseUnplaceable(child.name, childPath);
     if (child.isFolder)
-      readSourceFolder(path, child);
+      readSourceFolder(openSubdirectory(folder, entry.name), childPath + L"\\", child);
     else
-      child.sourcePath = path;
+      child.sourcePath = childPath;
     node.children.emplace(foldedName(child.name), std::move(child));
   }
 }
@@ -98,21 +95,22 @@ void mergeChildren(StagedNode& target, StagedNode&& incoming, bool incomingWins)
   }
 }
 
-void readStagingFolder(const std::wstring& folder, StagedNode& node) {
-  for (const TreeEntry& entry : listEntries(utf16ToUtf8(folder))) {
+void readStagingFolder(const HeldDirectory& folder, const std::wstring& path, StagedNode& node) {
+  for (const TreeEntry& entry : listEntries(folder)) {
     if (entry.isLink)
       continue;
     StagedNode child;
     child.isFolder = entry.isDirectory;
+    const std::wstring childPath = path + utf8ToUtf16(entry.name);
     if (!child.isFolder) {
-      child.name = nameOf(entry);
-      child.sourcePath = utf8ToUtf16(entry.path);
+      child.name = utf8ToUtf16(entry.name);
+      child.sourcePath = childPath;
       node.children[foldedName(child.name)] = std::move(child);
       continue;
     }
     // The walk's own mapping: the name without its last dot-suffix.
-    child.name = utf8ToUtf16(Poco::Path(entry.path).getBaseName());
-    readStagingFolder(utf8ToUtf16(entry.path), child);
+    child.name = utf8ToUtf16(Poco::Path(entry.name).getBaseName());
+    readStagingFolder(openSubdirectory(folder, entry.name), childPath + L"\\", child);
     if (child.name.empty()) {
       mergeChildren(node, std::move(child), true);
       continue;
@@ -130,7 +128,7 @@ StagedNode readSourceTree(const std::wstring& sourceFolder) {
   StagedNode root;
   root.isFolder = true;
   try {
-    readSourceFolder(sourceFolder, root);
+    readSourceFolder(openDirectory(utf16ToUtf8(sourceFolder)), sourceFolder, root);
   } catch (const Poco::FileException& e) {
     failStage(StageOutcome::sourceUnreadable, utf8ToUtf16(e.displayText()));
   }
@@ -141,7 +139,7 @@ StagedNode readSourceTree(const std::wstring& sourceFolder) {
 StagedNode readEarlierStaging(const std::wstring& stagingFolder) {
   StagedNode root;
   root.isFolder = true;
-  readStagingFolder(stagingFolder, root);
+  readStagingFolder(openDirectory(utf16ToUtf8(stagingFolder)), stagingFolder + L"\\", root);
   return root;
 }
 

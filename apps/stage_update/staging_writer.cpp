@@ -44,12 +44,16 @@ struct Copier {
   // Copies one file with its attributes and last-write time, and queues its
   // flush.
   void copyFile(const std::wstring& from, const std::wstring& to) {
+    // A link put in the file's place since the source was read is opened as
+    // itself, and refused.
     const OwnedHandle source =
         owned(CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+                          FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION information;
     if (!source || !GetFileInformationByHandle(source.get(), &information))
       failRead(from);
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+      failStage(StageOutcome::sourceHoldsLink, L"a link or junction: " + from);
     const DWORD attributes = information.dwFileAttributes & kKeptAttributes;
     OwnedHandle target =
         owned(CreateFileW(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,

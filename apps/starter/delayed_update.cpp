@@ -1,8 +1,9 @@
 #include "delayed_update.h"
 
-#include "file_tree.h"
+#include "encoding.h"
 #include "logging.h"
 #include "paths.h"
+#include "update_guard.h"
 
 #include <Poco/Exception.h>
 #include <Poco/File.h>
@@ -13,59 +14,57 @@
 #include <windows.h>
 
 #include <exception>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
+
+constexpr char kUpdateDirName[] = "delayup";
 
 // More would mean something keeps making backup directories; the update is
 // then not applied rather than searched for a free name without end.
 constexpr int kBackupNameAttempts = 100;
 
-// Creates a missing directory of the walk and logs the outcome ("1" created,
-// "0" already there). Creation does not depend on the log level.
-void createMissingDirectory(const std::string& path, const char* logFormat) {
-  Poco::File directory(path);
-  if (directory.exists())
-    return;
-  const bool created = directory.createDirectory();
-  LOG_DEBUG(Poco::format(std::string(logFormat), std::to_string(created ? 1 : 0), path));
-}
+// A file moved into the backup directory: where it lies, and where a restore
+// puts it back.
+struct BackedUp {
+  HeldDirectory backupDir;
+  HeldDirectory targetDir;
+  std::string name;
+  std::string targetFile;  // its path, for the log
+};
 
-// An elevated launcher must not reach outside the staging tree through a
-// link, nor plant one in the program directory.
-bool refuseLink(const std::string& path) {
-  if (!isLinkOrJunction(path))
-    return false;
-  LOG_CRITICAL(Poco::format("update link refused %s", path));
-  return true;
-}
+// Backup file path -> the file backed up there.
+using RestoreList = std::unordered_map<std::string, BackedUp>;
 
-// Puts every backed-up file back. False when any move failed: that backup
-// file is then the only copy of the previous version.
-bool restoreBackups(const RestoreList& restoreList) {
-  bool allRestored = true;
-  for (const auto& entry : restoreList) {
-    if (!moveReplacing(entry.first, entry.second))
-      allRestored = false;
-    LOG_DEBUG(Poco::format("restore file %s to %s", entry.first, entry.second));
+// One level of the walk: a staged directory, the directory of the program
+// that it maps onto, and that one's twin in the backup tree.
+struct WalkLevel {
+  HeldDirectory source;
+  HeldDirectory target;
+  HeldDirectory backup;
+};
+
+// The directory a staged directory maps onto in `parent` (of the target or
+// the backup tree), opened, or created and logged with "1" when missing.
+// lib.x64 lands in lib; .cache lands in `parent` itself.
+HeldDirectory openMappedDirectory(const HeldDirectory& parent,
+                                  const std::string& name,
+                                  const char* logFormat) {
+  if (name.empty() || name == ".") {
+    HeldDirectory same = parent;
+    same.path = joinPath(parent.path, "");
+    return same;
   }
-  return allRestored;
-}
-
-// False when something of `path` could not be removed.
-bool removeIfPresent(const std::string& path) {
-  try {
-    if (Poco::File(path).exists())
-      removeTree(path);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-void removeWithWarning(const std::string& path, const char* warningFormat) {
-  if (!removeIfPresent(path))
-    LOG_WARNING(Poco::format(std::string(warningFormat), path));
+  // "..." would map onto the parent: outside the program directory.
+  if (name == "..")
+    throw Poco::PathSyntaxException("staged directory maps outside", joinPath(parent.path, name));
+  bool created = false;
+  HeldDirectory directory = openOrCreateSubdirectory(parent, name, created);
+  if (created)
+    LOG_DEBUG(Poco::format(std::string(logFormat), std::string("1"), directory.path));
+  return directory;
 }
 
 // Creates this start's backup directory under a name that nothing holds yet:
@@ -74,151 +73,179 @@ void removeWithWarning(const std::string& path, const char* warningFormat) {
 // hold the only copy of a user's file, so it is never moved into. Creation
 // fails when the name exists, also when it appears between the test and the
 // creation.
-std::string createOwnBackupDirectory(const std::string& preferred) {
+HeldDirectory createOwnBackupDirectory(const HeldDirectory& program, const std::string& preferred) {
   for (int attempt = 1; attempt <= kBackupNameAttempts; ++attempt) {
     const std::string candidate =
         attempt == 1 ? preferred : preferred + "_" + std::to_string(attempt);
-    bool created = false;
-    try {
-      created = Poco::File(candidate).createDirectory();
-    } catch (const Poco::FileExistsException&) {
-      // A file of that name, or a directory made just now by someone else.
-    }
-    if (created) {
-      LOG_DEBUG(Poco::format("create bak dir %s %s", std::string("1"), candidate));
-      return candidate;
+    HeldDirectory created;
+    if (createSubdirectory(program, candidate, created)) {
+      LOG_DEBUG(Poco::format("create bak dir %s %s", std::string("1"), created.path));
+      return created;
     }
   }
-  throw Poco::FileExistsException("no free backup directory name", preferred);
+  throw Poco::FileExistsException("no free backup directory name",
+                                  joinPath(program.path, preferred));
 }
 
-// Places the entries of one level of the staged tree, in listing order.
 bool placeEntries(const std::vector<TreeEntry>& entries,
-                  const std::string& target,
-                  const std::string& backup,
+                  const WalkLevel& level,
+                  RestoreList& restoreList);
+
+// Walks the staged directory `stagedName` of `parent.source`.
+bool updateFiles(const WalkLevel& parent, const std::string& stagedName, RestoreList& restoreList) {
+  const std::string name = Poco::Path(stagedName).getBaseName();
+  WalkLevel level;
+  level.source = openSubdirectory(parent.source, stagedName);
+  // The whole listing first: moving entries out must not disturb it.
+  const std::vector<TreeEntry> entries = listEntries(level.source);
+  level.target = openMappedDirectory(parent.target, name, "create dest dir %s %s");
+  level.backup = openMappedDirectory(parent.backup, name, "create bak dir %s %s");
+  return placeEntries(entries, level, restoreList);
+}
+
+// Places the entries of one level of the staged tree, in listing order. False
+// at the first failure; a link throws LinkRefusedException.
+bool placeEntries(const std::vector<TreeEntry>& entries,
+                  const WalkLevel& level,
                   RestoreList& restoreList) {
-  bool result = true;
   for (const TreeEntry& entry : entries) {
-    if (entry.isLink) {
-      LOG_CRITICAL(Poco::format("update link refused %s", entry.path));
-      result = false;
-      break;
-    }
-    const Poco::Path entryPath(entry.path);
+    // An elevated launcher must not reach outside the staging tree through a
+    // link, nor plant one in the program directory.
+    if (entry.isLink)
+      throw LinkRefusedException(joinPath(level.source.path, entry.name));
     if (entry.isDirectory) {
-      // lib.x64 lands in lib; .cache lands in the enclosing directory.
-      const std::string name = entryPath.getBaseName();
-      result = updateFiles(entry.path, joinPath(target, name), joinPath(backup, name), restoreList);
-      if (!result)
-        break;
+      if (!updateFiles(level, entry.name, restoreList))
+        return false;
       continue;
     }
-    const std::string name = entryPath.getFileName();
-    const std::string targetFile = joinPath(target, name);
-    const std::string backupFile = joinPath(backup, name);
+    const std::string& name = entry.name;
+    const std::string targetFile = joinPath(level.target.path, name);
+    const std::string backupFile = joinPath(level.backup.path, name);
     // Staged directories such as lib.a and lib.b land in the same place. Once
     // a path is backed up, that backup is what a restore must bring back; a
     // later file for the path only replaces the earlier staged copy.
     const bool backedUpAlready = restoreList.count(backupFile) != 0;
-    if (!backedUpAlready && Poco::File(targetFile).exists()) {
-      result = moveReplacing(targetFile, backupFile);
-      if (!result) {
+    if (!backedUpAlready && entryExists(level.target, name)) {
+      if (!moveEntry(level.target, name, level.backup, name)) {
         LOG_CRITICAL(Poco::format("bak file failed %s", name));
-        break;
+        return false;
       }
-      restoreList.emplace(backupFile, targetFile);
+      restoreList.emplace(backupFile, BackedUp{level.backup, level.target, name, targetFile});
       LOG_DEBUG(Poco::format("bak file %s", name));
     }
-    result = moveReplacing(entry.path, targetFile);
-    if (!result) {
+    if (!moveEntry(level.source, name, level.target, name)) {
       LOG_CRITICAL(Poco::format("update file failed %s", name));
-      break;
+      return false;
     }
     LOG_DEBUG(Poco::format("update file %s", name));
   }
-  return result;
+  return true;
 }
 
-// Only this start's own backup directory may go, and not while it holds the
-// only copy of a previous file.
-bool mayRemoveBackupDir(const DelayedUpdateDirs& dirs) {
-  return dirs.createdBackupDir && !dirs.keepBackupDir;
-}
+// What the walk opened and made at its first level, for the removals.
+struct WalkRoots {
+  std::optional<FileId> updateDir;
+  std::optional<FileId> backupDir;
+};
 
 // The walk's first level. Unlike the levels below, whose backup twins lie
 // inside it, its backup directory is created for this start alone and
 // recorded in `dirs` before anything is moved into it.
-bool updateProgramDirectory(const std::string& programDir,
+bool updateProgramDirectory(const HeldDirectory& program,
+                            const std::string& backupName,
                             DelayedUpdateDirs& dirs,
+                            WalkRoots& roots,
                             RestoreList& restoreList) {
-  if (refuseLink(dirs.updateDir))
-    return false;
+  WalkLevel level;
+  level.source = openSubdirectory(program, kUpdateDirName);
+  roots.updateDir = level.source.id;
   // The whole listing first: moving entries out must not disturb it.
-  const std::vector<TreeEntry> entries = listEntries(dirs.updateDir);
-  createMissingDirectory(programDir, "create dest dir %s %s");
-  dirs.backupDir = createOwnBackupDirectory(dirs.backupDir);
-  dirs.createdBackupDir = true;
-  return placeEntries(entries, programDir, dirs.backupDir, restoreList);
+  const std::vector<TreeEntry> entries = listEntries(level.source);
+  level.target = program;
+  level.backup = createOwnBackupDirectory(program, backupName);
+  dirs.backupDir = level.backup.path;
+  roots.backupDir = level.backup.id;
+  return placeEntries(entries, level, restoreList);
+}
+
+// Puts every backed-up file back. False when any move failed: that backup
+// file is then the only copy of the previous version.
+bool restoreBackups(const RestoreList& restoreList) {
+  bool allRestored = true;
+  for (const auto& [backupFile, backedUp] : restoreList) {
+    bool restored = false;
+    try {
+      restored = moveEntry(backedUp.backupDir, backedUp.name, backedUp.targetDir, backedUp.name);
+    } catch (...) {
+      // A directory that turned into a link: the file stays in the backup.
+    }
+    if (!restored)
+      allRestored = false;
+    LOG_DEBUG(Poco::format("restore file %s to %s", backupFile, backedUp.targetFile));
+  }
+  return allRestored;
+}
+
+// Removes the entry `name` of the program directory with everything in it;
+// when the walk opened it (`id`), only while it is still that directory.
+// Returns the identity of what is left for the final clean-up.
+std::optional<FileId> removeWithWarning(const HeldDirectory& program,
+                                        const std::string& name,
+                                        const std::optional<FileId>& id,
+                                        const std::string& path,
+                                        const char* warningFormat) {
+  try {
+    if (!program.handle)
+      throw Poco::FileException("program directory not open", path);
+    if (!entryExists(program, name))
+      return std::nullopt;
+    if (id)
+      removeTreeIfSame(program, name, *id);
+    else
+      removeTree(program, name);
+    return std::nullopt;
+  } catch (...) {
+    LOG_WARNING(Poco::format(std::string(warningFormat), path));
+    return id;
+  }
+}
+
+using HeldGuard = std::unique_ptr<void, void (*)(void*)>;
+
+void releaseGuard(void* mutex) {
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
+}
+
+// The update guard, taken without waiting so that no updater starts writing
+// while the clean-up removes. Null when somebody holds it, or it cannot be
+// told. One left abandoned by an updater that died counts as free.
+HeldGuard takeUpdateGuard(const std::string& programPath) {
+  HeldGuard none(nullptr, &releaseGuard);
+  const std::wstring name = utf8ToUtf16(updateGuardName(programPath));
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+  if (!mutex)
+    return none;
+  const DWORD wait = WaitForSingleObject(mutex, 0);
+  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
+    CloseHandle(mutex);
+    return none;
+  }
+  return HeldGuard(mutex, &releaseGuard);
 }
 
 }  // namespace
 
-bool moveReplacing(const std::string& from, const std::string& to) {
-  try {
-    // The usual case in one step: nothing at `to` yet, a plain rename. When
-    // something is there, the steps below decide what happens to it.
-    Poco::File source(from);
-    try {
-      source.renameTo(to, Poco::File::OPT_FAIL_ON_OVERWRITE);
-      return true;
-    } catch (const Poco::Exception&) {
-    }
-    if (!source.exists())
-      return false;
-    Poco::File destination(to);
-    if (destination.exists() && destination.isFile())
-      destination.remove();
-    try {
-      source.renameTo(to);
-    } catch (const Poco::Exception&) {
-      // Rename refused (another volume, for instance): copy, then remove the
-      // original without following links inside it. A copy onto a directory
-      // would land inside it, which is no move to `to`.
-      if (destination.exists() && destination.isDirectory())
-        return false;
-      source.copyTo(to);
-      removeTree(from);
-    }
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-bool updateFiles(const std::string& source,
-                 const std::string& target,
-                 const std::string& backup,
-                 RestoreList& restoreList) {
-  if (refuseLink(source))
-    return false;
-  // The whole listing first: moving entries out must not disturb it.
-  const std::vector<TreeEntry> entries = listEntries(source);
-  createMissingDirectory(target, "create dest dir %s %s");
-  createMissingDirectory(backup, "create bak dir %s %s");
-  return placeEntries(entries, target, backup, restoreList);
-}
-
 DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
                                      unsigned long settleMilliseconds) {
   DelayedUpdateDirs dirs;
-  std::string base = programDir;
+  std::string backupName;
   try {
     // Poco refuses an empty path; a bare-name start means the current
     // directory, made absolute so the final clean-up finds the same place.
-    if (base.empty())
-      base = Poco::Path::current();
-    dirs.updateDir = joinPath(base, "delayup");
-    dirs.backupDir = joinPath(base, "bk_" + std::to_string(Poco::Timestamp().epochTime()));
+    dirs.programDir = programDir.empty() ? Poco::Path::current() : programDir;
+    dirs.updateDir = joinPath(dirs.programDir, kUpdateDirName);
+    backupName = "bk_" + std::to_string(Poco::Timestamp().epochTime());
     if (!Poco::File(dirs.updateDir).exists())
       return dirs;
   } catch (const Poco::Exception& e) {
@@ -232,31 +259,58 @@ DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
   LOG_DEBUG("begin update files");
   LOG_DEBUG(Poco::format("delayup %s", dirs.updateDir));
 
-  RestoreList restoreList;
-  bool placed = false;
-  try {
-    placed = updateProgramDirectory(base, dirs, restoreList);
-  } catch (const Poco::Exception& e) {
-    LOG_CRITICAL(Poco::format("update files failed: %s", e.displayText()));
-  } catch (const std::exception& e) {
-    LOG_CRITICAL(Poco::format("update files failed: %s", std::string(e.what())));
-  } catch (...) {
-    LOG_CRITICAL(Poco::format("update files failed: %s", dirs.updateDir));
+  HeldDirectory program;
+  WalkRoots roots;
+  {
+    // Holds the walk's directories open until the restore is done.
+    RestoreList restoreList;
+    bool placed = false;
+    try {
+      program = openDirectory(dirs.programDir);
+      placed = updateProgramDirectory(program, backupName, dirs, roots, restoreList);
+    } catch (const LinkRefusedException& e) {
+      LOG_CRITICAL(Poco::format("update link refused %s", e.message()));
+    } catch (const Poco::Exception& e) {
+      LOG_CRITICAL(Poco::format("update files failed: %s", e.displayText()));
+    } catch (const std::exception& e) {
+      LOG_CRITICAL(Poco::format("update files failed: %s", std::string(e.what())));
+    } catch (...) {
+      LOG_CRITICAL(Poco::format("update files failed: %s", dirs.updateDir));
+    }
+    if (!placed)
+      dirs.keepBackupDir = !restoreBackups(restoreList);
   }
-  if (!placed)
-    dirs.keepBackupDir = !restoreBackups(restoreList);
 
   Sleep(settleMilliseconds);
-  removeWithWarning(dirs.updateDir, "remove update dir failed %s");
+  dirs.updateDirLeft = removeWithWarning(program, kUpdateDirName, roots.updateDir, dirs.updateDir,
+                                         "remove update dir failed %s");
   if (dirs.keepBackupDir)
     LOG_WARNING(Poco::format("restore failed, keep bak dir %s", dirs.backupDir));
-  else if (mayRemoveBackupDir(dirs))
-    removeWithWarning(dirs.backupDir, "remove bak dir failed %s");
+  else if (roots.backupDir)
+    dirs.backupDirLeft =
+        removeWithWarning(program, Poco::Path(dirs.backupDir).getFileName(), roots.backupDir,
+                          dirs.backupDir, "remove bak dir failed %s");
   return dirs;
 }
 
-void removeDelayedUpdateLeftovers(const DelayedUpdateDirs& dirs) {
-  removeIfPresent(dirs.updateDir);
-  if (mayRemoveBackupDir(dirs))
-    removeIfPresent(dirs.backupDir);
+void removeDelayedUpdateLeftovers(const DelayedUpdateDirs& dirs, const std::string& programPath) {
+  const bool backupLeft = dirs.backupDirLeft && !dirs.keepBackupDir;
+  if (!dirs.updateDirLeft && !backupLeft)
+    return;
+  try {
+    const HeldDirectory program = openDirectory(dirs.programDir);
+    if (dirs.updateDirLeft) {
+      // An updater may be adding to it: it stays for the next start.
+      const HeldGuard guard = takeUpdateGuard(programPath);
+      if (guard) {
+        try {
+          removeTreeIfSame(program, kUpdateDirName, *dirs.updateDirLeft);
+        } catch (...) {
+        }
+      }
+    }
+    if (backupLeft)
+      removeTreeIfSame(program, Poco::Path(dirs.backupDir).getFileName(), *dirs.backupDirLeft);
+  } catch (...) {
+  }
 }

@@ -143,6 +143,6 @@ int main(int argc, char** argv) {
 
   const int result = runStartModule(choice, argc, argv);
   endStartupLog();
-  removeDelayedUpdateLeftovers(update);
+  removeDelayedUpdateLeftovers(update, argv[0]);
   return result;
 }

@@ -53,7 +53,7 @@ TEST(BackupDirectory, OneOfTheSameSecondFromBeforeIsNeitherUsedNorRemoved) {
     }
     LogCapture log;
     const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
-    removeDelayedUpdateLeftovers(dirs);
+    removeDelayedUpdateLeftovers(dirs, app.utf8Path(L"starter.exe"));
 
     for (std::time_t t = now - 1; t <= now + kSecondsAhead; ++t) {
       if (c.keptIsFile) {
@@ -65,14 +65,13 @@ TEST(BackupDirectory, OneOfTheSameSecondFromBeforeIsNeitherUsedNorRemoved) {
     }
     EXPECT_FALSE(dirs.keepBackupDir);
     if (!c.updatePending) {
-      EXPECT_FALSE(dirs.createdBackupDir);
+      EXPECT_TRUE(dirs.backupDir.empty()) << dirs.backupDir;
       continue;
     }
     // The update went ahead with a backup directory of its own, now removed.
     EXPECT_EQ(app.readFile(L"app.dll"), workedExample::kNewApp);
     EXPECT_EQ(app.readFile(L"res\\b.png"), workedExample::kNewB);
     EXPECT_FALSE(app.exists(L"delayup"));
-    EXPECT_TRUE(dirs.createdBackupDir);
     const std::string prefix = app.utf8Path(L"bk_");
     EXPECT_EQ(dirs.backupDir.rfind(prefix, 0), 0u) << dirs.backupDir;
     const std::string name = dirs.backupDir.substr(std::min(prefix.size(), dirs.backupDir.size()));
@@ -114,7 +113,7 @@ TEST(BackupDirectory, FailedRestoreKeepsTheDirectoryItCreated) {
   LogCapture log;
   const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
   CloseHandle(staged);
-  removeDelayedUpdateLeftovers(dirs);
+  removeDelayedUpdateLeftovers(dirs, app.utf8Path(L"starter.exe"));
 
   ASSERT_TRUE(dirs.keepBackupDir);
   EXPECT_EQ(dirs.backupDir.substr(dirs.backupDir.size() - 2), "_4") << dirs.backupDir;

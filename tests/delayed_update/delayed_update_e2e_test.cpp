@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -186,14 +187,28 @@ TEST(DelayedUpdateE2e, ReadOnlyReplacedFileLeavesNoBackupDirectory) {
     EXPECT_EQ(line.priority, 'D') << line.text;
 }
 
-TEST(DelayedUpdateE2e, UpdateStagedWhileTheApplicationRunsIsRemovedAtTheEnd) {
+// An updater that stages while the application runs loses nothing when the
+// user closes the application: the next start applies the staging.
+TEST(DelayedUpdateE2e, UpdateStagedWhileTheApplicationRunsIsAppliedByTheNextStart) {
   Installation app(L"upd-late", L"staging_module_fixture.dll");
   const e2e::RunResult run = e2e::run(app.dir.starter());
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitCode, 0u);
-  EXPECT_FALSE(app.dir.exists(L"delayup"));
+  EXPECT_EQ(app.dir.readFile(L"delayup\\res\\late.png"), "late png");
   EXPECT_FALSE(app.dir.exists(L"res\\late.png"));
   EXPECT_TRUE(updateLines(app.dir).empty());
+
+  app.dir.copyIn(e2e::testBinDir() + L"start_module_fixture.dll", L"velotra.dll");
+  const e2e::RunResult next = e2e::run(app.dir.starter());
+  ASSERT_FALSE(next.timedOut);
+  EXPECT_EQ(next.exitCode, 0u);
+  EXPECT_EQ(launcher::moduleCalls(app.dir).size(), 1u);
+  EXPECT_EQ(app.dir.readFile(L"res\\late.png"), "late png");
+  EXPECT_FALSE(app.dir.exists(L"delayup"));
+  EXPECT_TRUE(backupDirs(app.dir).empty());
+  const std::vector<LogLine> lines = updateLines(app.dir);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), debug("update file late.png")), lines.end())
+      << ::testing::PrintToString(lines);
 }
 
 TEST(DelayedUpdateE2e, StartByBareNameUpdatesTheCurrentDirectory) {

@@ -1,10 +1,12 @@
 #include "held_file.h"
 #include "directory_link.h"
+#include "files.h"
 #include "file_tree.h"
 #include "log_capture.h"
 #include "program_dir.h"
 #include "text.h"
 #include "delayed_update.h"
+#include "update_guard.h"
 #include "worked_example.h"
 
 #include <Poco/Exception.h>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -26,6 +29,10 @@ using Lines = std::vector<LogLine>;
 
 std::wstring backupName(const DelayedUpdateDirs& dirs, const e2e::ProgramDir& tree) {
   return e2e::utf8ToWide(dirs.backupDir).substr(tree.path().size());
+}
+
+void expectNoBackupDirectory(const e2e::ProgramDir& tree) {
+  EXPECT_TRUE(e2e::matchingNames(tree.path() + L"bk_*").empty());
 }
 
 // The backup directory is named after the time the step started.
@@ -42,13 +49,11 @@ TEST(DelayedUpdate, WithoutStagingDirectoryDoesNothing) {
   const auto app = e2e::ProgramDir::withoutStarter(L"noupdate");
   app.writeFile(L"app.dll", "old app");
   LogCapture log;
-  const std::time_t before = Poco::Timestamp().epochTime();
-  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path());
-  const std::time_t after = Poco::Timestamp().epochTime();
+  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
 
   EXPECT_EQ(dirs.updateDir, app.utf8Path(L"delayup"));
-  expectBackupNameFromStartTime(backupName(dirs, app), before, after);
-  EXPECT_FALSE(app.exists(backupName(dirs, app)));
+  EXPECT_TRUE(dirs.backupDir.empty()) << dirs.backupDir;
+  expectNoBackupDirectory(app);
   EXPECT_TRUE(log.lines().empty());
   EXPECT_EQ(app.readFile(L"app.dll"), "old app");
 }
@@ -57,13 +62,16 @@ TEST(DelayedUpdate, EmptyStagingDirectoryMakesAndRemovesTheBackupDirectory) {
   const auto app = e2e::ProgramDir::withoutStarter(L"empty");
   app.makeDir(L"delayup");
   LogCapture log;
-  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path());
+  const std::time_t before = Poco::Timestamp().epochTime();
+  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+  const std::time_t after = Poco::Timestamp().epochTime();
 
+  expectBackupNameFromStartTime(backupName(dirs, app), before, after);
   EXPECT_EQ(log.lines(),
             (Lines{debug("begin update files"), debug("delayup " + app.utf8Path(L"delayup")),
                    debug("create bak dir 1 " + dirs.backupDir)}));
   EXPECT_FALSE(app.exists(L"delayup"));
-  EXPECT_FALSE(app.exists(backupName(dirs, app)));
+  expectNoBackupDirectory(app);
   EXPECT_FALSE(dirs.keepBackupDir);
 }
 
@@ -71,7 +79,7 @@ TEST(DelayedUpdate, WorkedExampleSucceeds) {
   const auto app = e2e::ProgramDir::withoutStarter(L"success");
   workedExample::stage(app);
   LogCapture log;
-  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path());
+  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
 
   workedExample::expectApplied(app);
   EXPECT_EQ(log.lines(), workedExample::appliedLines(app.utf8Path(), dirs.backupDir));
@@ -87,7 +95,7 @@ TEST(DelayedUpdate, WorkedExampleFailsAtTheStagedPngAndRestores) {
     if (text == "update file failed a.png")
       staged.release();
   });
-  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path());
+  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
 
   workedExample::expectRestored(app);
   EXPECT_EQ(workedExample::withRestoresSorted(log.lines()),
@@ -107,7 +115,7 @@ TEST(DelayedUpdate, FailedRestoreKeepsTheBackupDirectory) {
     if (text == "update file failed a.png")
       staged.release();
   });
-  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path());
+  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
   placed.reset();
 
   EXPECT_TRUE(dirs.keepBackupDir);
@@ -127,13 +135,13 @@ TEST(DelayedUpdate, TargetThatCannotBeBackedUpEndsTheWalk) {
   app.writeFile(L"delayup\\c.dll", "new c");
   HeldFile target(app / L"b.dll");
   LogCapture log;
-  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path());
+  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
   target.release();
 
   EXPECT_EQ(app.readFile(L"a.dll"), "old a");
   EXPECT_EQ(app.readFile(L"b.dll"), "old b");
   EXPECT_FALSE(app.exists(L"c.dll"));
-  EXPECT_FALSE(app.exists(backupName(dirs, app)));
+  expectNoBackupDirectory(app);
   EXPECT_EQ(
       Lines(log.lines().begin() + 3, log.lines().end()),
       (Lines{debug("bak file a.dll"),
@@ -154,7 +162,7 @@ TEST(DelayedUpdate, StagedFileReplacesADirectoryAndARestoreBringsItBack) {
     if (failLater)
       blocker.reset(new HeldFile(app / L"zz.dll"));
     LogCapture log;
-    const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path());
+    const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
     blocker.reset();
 
     if (failLater) {
@@ -164,7 +172,7 @@ TEST(DelayedUpdate, StagedFileReplacesADirectoryAndARestoreBringsItBack) {
       EXPECT_EQ(app.readFile(L"plugin"), "plugin is a file now");
       EXPECT_EQ(app.readFile(L"zz.dll"), "new zz");
     }
-    EXPECT_FALSE(app.exists(backupName(dirs, app)));
+    expectNoBackupDirectory(app);
     EXPECT_FALSE(app.exists(L"delayup"));
   }
 }
@@ -179,7 +187,7 @@ TEST(DelayedUpdate, DirectoryNamesMapByBaseName) {
   app.writeFile(L"delayup\\lib.b\\both.dll", "from b");
   app.writeFile(L"delayup\\plugins.new\\core.new.dll", "dotted");
   LogCapture log;
-  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path());
+  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
 
   EXPECT_EQ(app.readFile(L"lib\\core.dll"), "new core");
   EXPECT_EQ(app.readFile(L"top.txt"), "top");
@@ -188,7 +196,7 @@ TEST(DelayedUpdate, DirectoryNamesMapByBaseName) {
   EXPECT_EQ(app.readFile(L"plugins\\core.new.dll"), "dotted");
   EXPECT_FALSE(app.exists(L"lib.x64"));
   EXPECT_FALSE(app.exists(L".cache"));
-  EXPECT_FALSE(app.exists(backupName(dirs, app)));
+  expectNoBackupDirectory(app);
   const Lines& lines = log.lines();
   const auto has = [&](const LogLine& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -219,7 +227,7 @@ TEST(DelayedUpdate, OverlappingStagedDirectoriesKeepTheFirstBackup) {
       if (text == "update file failed y.dll")
         blocker.reset();
     });
-    const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path());
+    const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
 
     EXPECT_EQ(app.readFile(L"lib\\x.dll"), failLater ? "user's x" : "from b");
     if (failLater)
@@ -227,7 +235,7 @@ TEST(DelayedUpdate, OverlappingStagedDirectoriesKeepTheFirstBackup) {
     else
       EXPECT_EQ(app.readFile(L"lib\\y.dll"), "new y");
     EXPECT_FALSE(dirs.keepBackupDir);
-    EXPECT_FALSE(app.exists(backupName(dirs, app)));
+    expectNoBackupDirectory(app);
     EXPECT_FALSE(app.exists(L"delayup"));
     const Lines& lines = log.lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), debug("bak file x.dll")), 1)
@@ -263,7 +271,7 @@ TEST(DelayedUpdate, ReadOnlyFilesLeaveNoDirectoryBehind) {
       if (text == "update file failed a.dll")
         blocker.reset();
     });
-    const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path());
+    const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
 
     const bool failed = c.readOnly == stagedNeverHandled;
     EXPECT_EQ(app.readFile(L"a.dll"), failed ? "old a" : "new a");
@@ -271,7 +279,7 @@ TEST(DelayedUpdate, ReadOnlyFilesLeaveNoDirectoryBehind) {
       EXPECT_FALSE(app.exists(L"b.dll"));
     else
       EXPECT_EQ(app.readFile(L"b.dll"), "new b");
-    EXPECT_FALSE(app.exists(backupName(dirs, app)));
+    expectNoBackupDirectory(app);
     EXPECT_FALSE(app.exists(L"delayup"));
     for (const LogLine& line : log.lines())
       EXPECT_NE(line.priority, 'W') << line.text;
@@ -285,14 +293,14 @@ TEST(DelayedUpdate, StagingEntryThatIsAFileIsReportedAndRemoved) {
   const auto app = e2e::ProgramDir::withoutStarter(L"delayupfile");
   app.writeFile(L"delayup", "not a directory");
   LogCapture log;
-  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path());
+  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
 
   ASSERT_EQ(log.lines().size(), 3u) << ::testing::PrintToString(log.lines());
   EXPECT_EQ(log.lines()[2].priority, 'C');
   EXPECT_EQ(log.lines()[2].text.rfind("update files failed: ", 0), 0u) << log.lines()[2].text;
   EXPECT_NE(log.lines()[2].text.find(app.utf8Path(L"delayup")), std::string::npos);
   EXPECT_FALSE(app.exists(L"delayup"));
-  EXPECT_FALSE(app.exists(backupName(dirs, app)));
+  expectNoBackupDirectory(app);
 }
 
 TEST(DelayedUpdate, DirectoryThatCannotBeCreatedEndsTheWalkAndRestores) {
@@ -304,12 +312,12 @@ TEST(DelayedUpdate, DirectoryThatCannotBeCreatedEndsTheWalkAndRestores) {
   app.writeFile(L"delayup\\app.dll", "new app");
   app.writeFile(L"delayup\\res\\sub\\x.png", "x");
   LogCapture log;
-  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path());
+  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
 
   EXPECT_EQ(app.readFile(L"app.dll"), "old app");
   EXPECT_EQ(app.readFile(L"res"), "in the way");
   EXPECT_FALSE(app.exists(L"delayup"));
-  EXPECT_FALSE(app.exists(backupName(dirs, app)));
+  expectNoBackupDirectory(app);
   const Lines& lines = log.lines();
   const auto critical = std::find_if(lines.begin(), lines.end(),
                                      [](const LogLine& line) { return line.priority == 'C'; });
@@ -327,14 +335,14 @@ TEST(DelayedUpdate, EmptyProgramDirectoryMeansTheCurrentDirectory) {
   GetCurrentDirectoryW(MAX_PATH, previous);
   ASSERT_TRUE(SetCurrentDirectoryW(app.path().c_str()));
   LogCapture log;
-  const DelayedUpdateDirs dirs = applyDelayedUpdate("");
+  const DelayedUpdateDirs dirs = applyDelayedUpdate("", 0);
   SetCurrentDirectoryW(previous);
 
   EXPECT_EQ(app.readFile(L"app.dll"), "new app");
   EXPECT_FALSE(app.exists(L"delayup"));
   EXPECT_EQ(dirs.updateDir, app.utf8Path(L"delayup"));
   EXPECT_EQ(dirs.backupDir.rfind(app.utf8Path(L"bk_"), 0), 0u) << dirs.backupDir;
-  EXPECT_FALSE(app.exists(backupName(dirs, app)));
+  expectNoBackupDirectory(app);
 }
 
 // --- Links in the staging tree ----------------------------------------------
@@ -350,13 +358,13 @@ TEST(DelayedUpdate, LinkInsideTheStagingTreeEndsTheWalkAndRestores) {
                          outside.path().substr(0, outside.path().size() - 1)))
     GTEST_SKIP() << "no directory links on this platform";
   LogCapture log;
-  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path());
+  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
 
   EXPECT_EQ(app.readFile(L"app.dll"), "old app");
   EXPECT_FALSE(app.exists(L"zlink"));
   EXPECT_FALSE(app.exists(L"secret.dll"));
   EXPECT_EQ(outside.readFile(L"secret.dll"), "outside bytes");
-  EXPECT_FALSE(app.exists(backupName(dirs, app)));
+  expectNoBackupDirectory(app);
   const Lines& lines = log.lines();
   ASSERT_GE(lines.size(), 6u) << ::testing::PrintToString(lines);
   EXPECT_EQ(Lines(lines.begin() + 3, lines.begin() + 7),
@@ -376,13 +384,13 @@ TEST(DelayedUpdate, StagingDirectoryThatIsALinkIsNotWalked) {
   if (!makeDirectoryLink(app / L"delayup", outside.path().substr(0, outside.path().size() - 1)))
     GTEST_SKIP() << "no directory links on this platform";
   LogCapture log;
-  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path());
+  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
 
   EXPECT_EQ(app.readFile(L"app.dll"), "old app");
   EXPECT_FALSE(app.exists(L"sub"));
   EXPECT_EQ(outside.readFile(L"app.dll"), "outside app");
   EXPECT_EQ(outside.readFile(L"sub\\keep.txt"), "keep");
-  EXPECT_FALSE(app.exists(backupName(dirs, app)));
+  expectNoBackupDirectory(app);
   ASSERT_GE(log.lines().size(), 3u);
   EXPECT_EQ(log.lines()[2], (LogLine{'C', "update link refused " + app.utf8Path(L"delayup")}));
 }
@@ -394,13 +402,209 @@ TEST(DelayedUpdate, FileLinkInTheStagingTreeIsNotPlaced) {
   app.makeDir(L"delayup");
   if (!CreateSymbolicLinkW((app / L"delayup\\evil.dll").c_str(), (outside / L"secret.dll").c_str(),
                            0) ||
-      !isLinkOrJunction(app.utf8Path(L"delayup\\evil.dll")))
+      !(GetFileAttributesW((app / L"delayup\\evil.dll").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT))
     GTEST_SKIP() << "file symbolic links are not shown as reparse points here";
   LogCapture log;
-  applyDelayedUpdate(app.utf8Path());
+  applyDelayedUpdate(app.utf8Path(), 0);
 
   EXPECT_FALSE(app.exists(L"evil.dll"));
   EXPECT_EQ(outside.readFile(L"secret.dll"), "outside bytes");
+}
+
+// --- Folders swapped for links while the update works ------------------------
+
+// The outside folder a swapped-in link leads to. Nothing in it may change.
+struct OutsideTree {
+  OutsideTree() : dir(e2e::ProgramDir::withoutStarter(L"swapoutside")) {
+    dir.writeFile(L"app.dll", "outside app");
+    dir.writeFile(L"a.png", "outside a");
+    dir.writeFile(L"b.png", "outside b");
+    dir.makeDir(L"empty");
+  }
+  std::wstring path(const std::wstring& relative = L"") const {
+    const std::wstring full = dir / relative;
+    return full.back() == L'\\' ? full.substr(0, full.size() - 1) : full;
+  }
+  void expectUntouched() const {
+    EXPECT_EQ(namesIn(path()),
+              (std::vector<std::wstring>{L"a.png", L"app.dll", L"b.png", L"empty"}));
+    EXPECT_EQ(dir.readFile(L"app.dll"), "outside app");
+    EXPECT_EQ(dir.readFile(L"a.png"), "outside a");
+    EXPECT_EQ(dir.readFile(L"b.png"), "outside b");
+    EXPECT_TRUE(e2e::isDirectory(path(L"empty")));
+    EXPECT_TRUE(namesIn(path(L"empty")).empty());
+  }
+  // Sorted, without "." and "..".
+  static std::vector<std::wstring> namesIn(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    for (const std::wstring& name : e2e::matchingNames(folder + L"\\*"))
+      if (name != L"." && name != L"..")
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  e2e::ProgramDir dir;
+};
+
+// Moves the folder at `path` aside and puts a link to `target` in its place.
+bool swapForLink(const std::wstring& path, const std::wstring& target) {
+  return MoveFileW(path.c_str(), (path + L".moved").c_str()) && makeDirectoryLink(path, target);
+}
+
+// The worked example; once the walk has logged the line that `when` picks, a
+// folder it already opened is swapped for a link to the outside folder. The
+// walk stops there, refuses the link and restores.
+TEST(DelayedUpdate, FolderSwappedForALinkDuringTheWalkIsNotFollowed) {
+  const auto bakLine = [](const std::string& text, bool res) {
+    const std::string prefix = "create bak dir 1 ";
+    const bool isRes = text.size() > 4 && text.compare(text.size() - 4, 4, "\\res") == 0;
+    return text.rfind(prefix, 0) == 0 && isRes == res;
+  };
+  const struct {
+    const char* what;
+    bool atResLevel;         // after res was opened, else after delayup
+    const wchar_t* swapped;  // relative to the program directory; "" = the backup's
+  } cases[] = {
+      {"the staging directory", false, L"delayup"},
+      {"a staged folder", true, L"delayup\\res"},
+      {"a folder of the program directory", true, L"res"},
+      {"a folder of the backup directory", true, L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto app = e2e::ProgramDir::withoutStarter(L"swapwalk");
+    const OutsideTree outside;
+    workedExample::stage(app);
+    std::wstring swapped;
+    bool linked = false;
+    LogCapture log;
+    log.onText([&](const std::string& text) {
+      if (!swapped.empty() || !bakLine(text, c.atResLevel))
+        return;
+      const std::wstring created = e2e::utf8ToWide(text.substr(17));
+      swapped = *c.swapped ? app / c.swapped : created;
+      linked = swapForLink(swapped, outside.path());
+    });
+    const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+    if (!linked)
+      GTEST_SKIP() << "no directory links on this platform";
+
+    outside.expectUntouched();
+    EXPECT_EQ(app.readFile(L"app.dll"), workedExample::kOldApp);
+    const Lines& lines = log.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        LogLine{'C', "update link refused " + e2e::wideToUtf8(swapped)}),
+              lines.end())
+        << ::testing::PrintToString(lines);
+  }
+}
+
+// Holds the update guard on a thread of its own, as an updater does, until
+// released.
+class GuardHeldElsewhere {
+ public:
+  explicit GuardHeldElsewhere(const std::string& programPath)
+      : name_(e2e::utf8ToWide(updateGuardName(programPath))),
+        taken_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        release_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        thread_([this] {
+          HANDLE mutex = CreateMutexW(nullptr, FALSE, name_.c_str());
+          WaitForSingleObject(mutex, INFINITE);
+          SetEvent(taken_);
+          WaitForSingleObject(release_, INFINITE);
+          ReleaseMutex(mutex);
+          CloseHandle(mutex);
+        }) {
+    WaitForSingleObject(taken_, INFINITE);
+  }
+  ~GuardHeldElsewhere() {
+    release();
+    CloseHandle(taken_);
+    CloseHandle(release_);
+  }
+  void release() {
+    if (!thread_.joinable())
+      return;
+    SetEvent(release_);
+    thread_.join();
+  }
+
+ private:
+  std::wstring name_;
+  HANDLE taken_;
+  HANDLE release_;
+  std::thread thread_;
+};
+
+// A staged file held open while the update runs keeps the staging directory
+// from being removed before the start module runs: it is this start's
+// leftover for the final clean-up.
+DelayedUpdateDirs applyLeavingTheStagingBehind(const e2e::ProgramDir& app) {
+  app.writeFile(L"delayup\\res\\held.png", "held");
+  HeldFile held(app / L"delayup\\res\\held.png");
+  LogCapture log;
+  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+  EXPECT_TRUE(dirs.updateDirLeft.has_value());
+  EXPECT_TRUE(app.exists(L"delayup\\res\\held.png"));
+  return dirs;
+}
+
+TEST(DelayedUpdateLeftovers, StagingStaysWhileAnUpdaterHoldsTheGuard) {
+  const auto app = e2e::ProgramDir::withoutStarter(L"leftguard");
+  const std::string programPath = app.utf8Path(L"starter.exe");
+  const DelayedUpdateDirs dirs = applyLeavingTheStagingBehind(app);
+  GuardHeldElsewhere updater(programPath);
+  app.writeFile(L"delayup\\late.dll", "written under the guard");
+
+  removeDelayedUpdateLeftovers(dirs, programPath);
+  EXPECT_EQ(app.readFile(L"delayup\\late.dll"), "written under the guard");
+
+  updater.release();
+  removeDelayedUpdateLeftovers(dirs, programPath);
+  EXPECT_FALSE(app.exists(L"delayup"));
+}
+
+// Only the staging directory this start applied goes; one staged anew under
+// the same name stays for the next start.
+TEST(DelayedUpdateLeftovers, AnotherStagingDirectoryOfTheSameNameStays) {
+  const auto app = e2e::ProgramDir::withoutStarter(L"leftother");
+  const DelayedUpdateDirs dirs = applyLeavingTheStagingBehind(app);
+  ASSERT_TRUE(MoveFileW((app / L"delayup").c_str(), (app / L"delayup.old").c_str()));
+  app.writeFile(L"delayup\\late.dll", "staged anew");
+
+  removeDelayedUpdateLeftovers(dirs, app.utf8Path(L"starter.exe"));
+  EXPECT_EQ(app.readFile(L"delayup\\late.dll"), "staged anew");
+}
+
+// A folder of what the update left is swapped for a link to an outside folder
+// before the final clean-up: the clean-up never reaches through it.
+TEST(DelayedUpdateLeftovers, FolderSwappedForALinkBeforeTheCleanUpIsNotFollowed) {
+  for (const bool backup : {false, true}) {
+    SCOPED_TRACE(backup ? "a folder of the backup directory" : "a staged folder");
+    const auto app = e2e::ProgramDir::withoutStarter(L"leftswap");
+    const OutsideTree outside;
+    workedExample::stage(app);
+    std::unique_ptr<HeldFile> held;
+    LogCapture log;
+    // A file held in the tree keeps it from being removed before the start
+    // module runs.
+    log.onText([&](const std::string& text) {
+      if (!backup && text == "begin update files")
+        held.reset(new HeldFile(app / L"delayup\\res\\b.png"));
+      if (backup && text == "bak file a.png")
+        held.reset(new HeldFile(e2e::utf8ToWide(log.lines()[2].text.substr(17)) + L"\\res\\a.png"));
+    });
+    const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+    held.reset();
+    ASSERT_TRUE(backup ? dirs.backupDirLeft.has_value() : dirs.updateDirLeft.has_value());
+    const std::wstring folder =
+        backup ? e2e::utf8ToWide(dirs.backupDir) + L"\\res" : app / L"delayup\\res";
+    if (!swapForLink(folder, outside.path(L"empty")))
+      GTEST_SKIP() << "no directory links on this platform";
+
+    removeDelayedUpdateLeftovers(dirs, app.utf8Path(L"starter.exe"));
+    outside.expectUntouched();
+  }
 }
 
 // --- removeTree ---------------------------------------------------------------
@@ -414,7 +618,7 @@ TEST(RemoveTree, RemovesReadOnlyFilesAndDirectories) {
     ASSERT_TRUE(SetFileAttributesW(path.c_str(),
                                    GetFileAttributesW(path.c_str()) | FILE_ATTRIBUTE_READONLY));
   }
-  EXPECT_NO_THROW(removeTree(tree.utf8Path(L"doomed")));
+  EXPECT_NO_THROW(removeTree(openDirectory(tree.utf8Path()), "doomed"));
   EXPECT_FALSE(tree.exists(L"doomed"));
 }
 
@@ -430,7 +634,7 @@ TEST(RemoveTree, LeavesTheAttributesBehindALinkAlone) {
                          outside.path().substr(0, outside.path().size() - 1)))
     GTEST_SKIP() << "no directory links on this platform";
   try {
-    removeTree(tree.utf8Path(L"doomed"));
+    removeTree(openDirectory(tree.utf8Path()), "doomed");
   } catch (const Poco::Exception&) {
     // Wine cannot remove a Unix symbolic link as a directory; the point here
     // is what lies behind it.
@@ -440,65 +644,74 @@ TEST(RemoveTree, LeavesTheAttributesBehindALinkAlone) {
   SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-// --- moveReplacing ------------------------------------------------------------
+// --- moveEntry ----------------------------------------------------------------
 
-TEST(MoveReplacing, ReportsEachOutcome) {
+// Moves within the folder `tree` by name.
+bool moveWithin(const e2e::ProgramDir& tree, const std::string& from, const std::string& to) {
+  const HeldDirectory directory = openDirectory(tree.utf8Path());
+  return moveEntry(directory, from, directory, to);
+}
+
+TEST(MoveEntry, ReportsEachOutcome) {
   const auto tree = e2e::ProgramDir::withoutStarter(L"move");
   tree.writeFile(L"plain", "plain");
-  EXPECT_TRUE(moveReplacing(tree.utf8Path(L"plain"), tree.utf8Path(L"moved")));
+  EXPECT_TRUE(moveWithin(tree, "plain", "moved"));
   EXPECT_EQ(tree.readFile(L"moved"), "plain");
   EXPECT_FALSE(tree.exists(L"plain"));
 
   tree.writeFile(L"new", "new");
   tree.writeFile(L"old", "old");
-  EXPECT_TRUE(moveReplacing(tree.utf8Path(L"new"), tree.utf8Path(L"old")));
+  EXPECT_TRUE(moveWithin(tree, "new", "old"));
   EXPECT_EQ(tree.readFile(L"old"), "new");
 
-  EXPECT_FALSE(moveReplacing(tree.utf8Path(L"missing"), tree.utf8Path(L"anything")));
+  EXPECT_FALSE(moveWithin(tree, "missing", "anything"));
   EXPECT_FALSE(tree.exists(L"anything"));
 
   tree.writeFile(L"file", "file");
   tree.writeFile(L"dir\\inner", "inner");
-  EXPECT_FALSE(moveReplacing(tree.utf8Path(L"file"), tree.utf8Path(L"dir")));
+  EXPECT_FALSE(moveWithin(tree, "file", "dir"));
   EXPECT_EQ(tree.readFile(L"file"), "file");
   EXPECT_EQ(tree.readFile(L"dir\\inner"), "inner");
 
   tree.writeFile(L"dir2\\inner", "inner2");
-  EXPECT_TRUE(moveReplacing(tree.utf8Path(L"dir2"), tree.utf8Path(L"dir3")));
+  EXPECT_TRUE(moveWithin(tree, "dir2", "dir3"));
   EXPECT_EQ(tree.readFile(L"dir3\\inner"), "inner2");
+
+  // Into another folder, as the walk moves.
+  tree.writeFile(L"src\\x.dll", "x");
+  tree.makeDir(L"dst");
+  const HeldDirectory root = openDirectory(tree.utf8Path());
+  EXPECT_TRUE(
+      moveEntry(openSubdirectory(root, "src"), "x.dll", openSubdirectory(root, "dst"), "x.dll"));
+  EXPECT_EQ(tree.readFile(L"dst\\x.dll"), "x");
+  EXPECT_FALSE(tree.exists(L"src\\x.dll"));
 }
 
-TEST(MoveReplacing, HeldSourceOrDestinationFails) {
-  const auto tree = e2e::ProgramDir::withoutStarter(L"moveheld");
-  tree.writeFile(L"from", "from");
-  tree.writeFile(L"to", "to");
-  {
-    HeldFile held(tree / L"to");
-    EXPECT_FALSE(moveReplacing(tree.utf8Path(L"from"), tree.utf8Path(L"to")));
-  }
-  EXPECT_EQ(tree.readFile(L"from"), "from");
-  EXPECT_EQ(tree.readFile(L"to"), "to");
-  {
-    HeldFile held(tree / L"from");
-    EXPECT_FALSE(moveReplacing(tree.utf8Path(L"from"), tree.utf8Path(L"to")));
-  }
-  EXPECT_EQ(tree.readFile(L"from"), "from");
-  // The file at `to` is deleted before the rename is tried.
-  EXPECT_FALSE(tree.exists(L"to"));
-}
-
-TEST(MoveReplacing, CopiedButNotRemovedIsAFailureWithBothInPlace) {
-  const auto tree = e2e::ProgramDir::withoutStarter(L"movecopy");
-  tree.writeFile(L"from", "bytes");
-  // Readers allowed, deletion not: the rename fails, the copy works, the
-  // removal of the original fails.
-  HANDLE reader = CreateFileW((tree / L"from").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+// A file another program holds, at either end, or one it only reads without
+// letting it be deleted: nothing moves and nothing is lost.
+TEST(MoveEntry, HeldFileAtEitherEndIsNotMoved) {
+  const struct {
+    const char* what;
+    const wchar_t* held;
+    DWORD share;
+  } cases[] = {
+      {"destination held", L"to", 0},
+      {"source held", L"from", 0},
+      {"source read by another program", L"from", FILE_SHARE_READ},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto tree = e2e::ProgramDir::withoutStarter(L"moveheld");
+    tree.writeFile(L"from", "from");
+    tree.writeFile(L"to", "to");
+    HANDLE held = CreateFileW((tree / c.held).c_str(), GENERIC_READ, c.share, nullptr,
                               OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(moveReplacing(tree.utf8Path(L"from"), tree.utf8Path(L"to")));
-  CloseHandle(reader);
-  EXPECT_EQ(tree.readFile(L"from"), "bytes");
-  EXPECT_EQ(tree.readFile(L"to"), "bytes");
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(moveWithin(tree, "from", "to"));
+    CloseHandle(held);
+    EXPECT_EQ(tree.readFile(L"from"), "from");
+    EXPECT_EQ(tree.readFile(L"to"), "to");
+  }
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ Lines runWithLogFailingAfter(const Scenario& scenario, size_t writable) {
     EXPECT_FALSE(e2e::fileExists(e2e::utf8ToWide(dirs.backupDir))) << dirs.backupDir;
   }
   held.clear();
-  removeDelayedUpdateLeftovers(dirs);
+  removeDelayedUpdateLeftovers(dirs, app.utf8Path(L"starter.exe"));
   Lines lines = log.lines();
   for (LogLine& line : lines)
     line.text = withPlaceholders(line.text, app, dirs);

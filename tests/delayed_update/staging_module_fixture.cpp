@@ -13,7 +13,10 @@ extern "C" __declspec(dllexport) int main(int, char**) {
   CreateDirectoryW((directory + L"\\res").c_str(), nullptr);
   HANDLE file = CreateFileW((directory + L"\\res\\late.png").c_str(), GENERIC_WRITE, 0, nullptr,
                             CREATE_ALWAYS, 0, nullptr);
-  if (file != INVALID_HANDLE_VALUE)
-    CloseHandle(file);
+  if (file == INVALID_HANDLE_VALUE)
+    return 0;
+  DWORD written = 0;
+  WriteFile(file, "late png", 8, &written, nullptr);
+  CloseHandle(file);
   return 0;
 }

@@ -221,9 +221,9 @@ TEST(StageUpdate, EarlierStagingIsMergedByWhereItsFilesLand) {
 
 namespace {
 
-// Waits for the launcher's end-of-run clean-up to keep a staging that was
-// made while the application ran.
-TEST(StageUpdate, DISABLED_StagingMadeWhileTheApplicationRunsIsAppliedAtTheNextStart) {
+// The launcher's end-of-run clean-up keeps a staging made while the
+// application ran.
+TEST(StageUpdate, StagingMadeWhileTheApplicationRunsIsAppliedAtTheNextStart) {
   Installation app(L"stage-running", L"staging_during_run_fixture.dll");
   const e2e::ProgramDir source = e2e::ProgramDir::withoutStarter(L"src");
   source.writeFile(L"locales.v2\\en.pak", "staged while running");

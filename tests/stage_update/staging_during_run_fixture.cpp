@@ -20,8 +20,12 @@ extern "C" __declspec(dllexport) int main(int, char**) {
   wchar_t launcher[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, launcher, MAX_PATH);
   const std::wstring exe = variable(L"ZEL_STAGE_UPDATE_EXE");
-  std::wstring commandLine = L"\"" + exe + L"\" --launcher \"" + launcher + L"\" --from \"" +
-                             variable(L"ZEL_STAGE_FROM") + L"\"";
+  // A backslash before the closing quote would escape it.
+  std::wstring from = variable(L"ZEL_STAGE_FROM");
+  while (!from.empty() && from.back() == L'\\')
+    from.pop_back();
+  std::wstring commandLine =
+      L"\"" + exe + L"\" --launcher \"" + launcher + L"\" --from \"" + from + L"\"";
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
