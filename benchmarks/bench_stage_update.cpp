@@ -87,6 +87,10 @@ int wmain(int argc, wchar_t** argv) {
   const int folders = argc > 3 ? _wtoi(argv[3]) : 100;
   const size_t bytes = argc > 4 ? static_cast<size_t>(_wtoi(argv[4])) : 4096;
   const int runs = argc > 5 ? _wtoi(argv[5]) : 5;
+  if (files <= 0 || folders <= 0 || runs <= 0) {
+    std::fprintf(stderr, "files, folders and runs are positive numbers\n");
+    return 2;
+  }
 
   const std::wstring source = work + L"\\src";
   const std::wstring program = work + L"\\app";

@@ -1,15 +1,9 @@
 #!/usr/bin/env bash
-# Benchmark of stage-update under Wine: staging a tree (10,000 files in 100
-# folders by default) against a bare CopyFileW loop copying the same tree, in
-# turns in one process; prints the medians and their ratio.
+# Benchmark of stage-update under Wine: staging a tree (10,000 files of 4 KiB
+# in 100 folders by default) against a bare CopyFileW loop copying the same
+# tree, in turns in one process; prints the medians and their ratio.
 #   benchmarks/run-stage-update-bench.sh [files] [folders] [bytes per file] [runs]
 set -euo pipefail
-for argument in "$@"; do
-  case $argument in
-    -h | --help) echo 'usage: benchmarks/run-stage-update-bench.sh [files] [folders] [bytes per file] [runs]'; exit 0 ;;
-    *[!0-9]* | '' | 0) echo "run-stage-update-bench.sh: not a positive number: $argument" >&2; exit 2 ;;
-  esac
-done
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$root/scripts/build.sh"
 . "$root/scripts/wine-session.sh"

@@ -41,6 +41,21 @@ struct Copier {
   WrittenTotals totals;
   FlushQueue flushes;
 
+  // A write may take part of the bytes (a disk about to be full); the rest
+  // is written again until the system refuses it.
+  void writeAll(HANDLE target, DWORD size, const std::wstring& to) {
+    for (DWORD done = 0; done < size;) {
+      DWORD written = 0;
+      if (!WriteFile(target, buffer.data() + done, size - done, &written, nullptr))
+        failWrite(to);
+      if (written == 0) {
+        SetLastError(ERROR_DISK_FULL);
+        failWrite(to);
+      }
+      done += written;
+    }
+  }
+
   // Copies one file with its attributes and last-write time, and queues its
   // flush.
   void copyFile(const std::wstring& from, const std::wstring& to) {
@@ -66,9 +81,7 @@ struct Copier {
         failRead(from);
       if (read == 0)
         break;
-      DWORD written = 0;
-      if (!WriteFile(target.get(), buffer.data(), read, &written, nullptr) || written != read)
-        failWrite(to);
+      writeAll(target.get(), read, to);
       totals.bytes += read;
     }
     if (!SetFileTime(target.get(), nullptr, nullptr, &information.ftLastWriteTime))
