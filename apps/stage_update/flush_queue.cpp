@@ -4,8 +4,10 @@
 
 namespace {
 
-// Enough to keep the disk busy, few enough for the open-file limits.
-constexpr LONG kOpenFiles = 64;
+// Each flush waits for the disk on a thread of its own; many at once let the
+// file system commit them together (256 did clearly better than 16 or 64 in
+// the benchmark). Few enough for the open-file limits.
+constexpr LONG kOpenFiles = 256;
 
 }  // namespace
 
