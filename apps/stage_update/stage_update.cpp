@@ -166,6 +166,8 @@ StageResult stageUpdate(const StageRequest& request, const StageObserver& observ
     result.message = utf8ToUtf16(e.displayText());
   } catch (const std::exception& e) {
     result.message = utf8ToUtf16(e.what());
+  } catch (...) {
+    result.message = L"an unexpected failure";
   }
   return result;
 }
