@@ -106,8 +106,7 @@ const Refusal kRefusals[] = {
        s.source.makeDir(L"sub");
        HANDLE file = CreateFileW((L"\\\\?\\" + (s.source / L"sub\\aux.txt")).c_str(), GENERIC_WRITE,
                                  0, nullptr, CREATE_NEW, 0, nullptr);
-       if (file == INVALID_HANDLE_VALUE)
-         GTEST_SKIP() << "the file system refuses the name";
+       ASSERT_NE(file, INVALID_HANDLE_VALUE) << "the file system refuses the name";
        CloseHandle(file);
      }},
     {"a source file another program holds", 8,
@@ -145,7 +144,7 @@ TEST(StageUpdateRefusal, EachRefusalHasItsCodeAndLeavesEverythingAsItWas) {
     source.writeFile(L"res.v2\\a.png", "png");
     Scene scene{app, source, app.dir.starter(), source.path(), L"", {}};
     refusal.arrange(scene);
-    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure())
+    if (::testing::Test::HasFatalFailure())
       continue;
     const staging::Files before = treeOf(app.dir);
 
