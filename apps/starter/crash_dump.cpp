@@ -1,6 +1,9 @@
 #include "crash_dump.h"
 
+#include <windows.h>
 #include <dbghelp.h>
+
+#include <atomic>
 
 namespace {
 
@@ -37,6 +40,27 @@ struct DumpWriter {
 
 DumpWriter writer;
 
+// Decided before any crash; read at crash time without building anything.
+struct DumpPlaces {
+  std::wstring directory;  // the program folder's dmp, no trailing backslash
+  std::wstring dbghelp;    // full path of the DbgHelp.dll to load
+};
+std::atomic<const DumpPlaces*> dumpPlaces{nullptr};
+
+bool isFile(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The system directory's DbgHelp.dll; empty when that directory is unknown.
+std::wstring systemDbgHelp() {
+  wchar_t directory[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryW(directory, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH)
+    return std::wstring();
+  return std::wstring(directory, length) + L"\\DbgHelp.dll";
+}
+
 // Opens a new dump file without touching an earlier one of the same second.
 HANDLE createDumpFile(const wchar_t* directory, const SYSTEMTIME& time, wchar_t* path) {
   HANDLE file = INVALID_HANDLE_VALUE;
@@ -68,7 +92,8 @@ void writeDumpFile(EXCEPTION_POINTERS* exception, DWORD faultingThreadId) {
   if (writer.writingSlot != TLS_OUT_OF_INDEXES)
     TlsSetValue(writer.writingSlot,
                 reinterpret_cast<void*>(static_cast<ULONG_PTR>(crashExitCode(exception))));
-  HMODULE dbghelp = LoadLibraryW(L"DbgHelp.dll");
+  const DumpPlaces* places = dumpPlaces.load();
+  HMODULE dbghelp = places ? LoadLibraryW(places->dbghelp.c_str()) : nullptr;
   auto writeDump = dbghelp ? reinterpret_cast<MiniDumpWriteDumpFn>(reinterpret_cast<void*>(
                                  GetProcAddress(dbghelp, "MiniDumpWriteDump")))
                            : nullptr;
@@ -76,11 +101,7 @@ void writeDumpFile(EXCEPTION_POINTERS* exception, DWORD faultingThreadId) {
     SYSTEMTIME time = {};
     GetLocalTime(&time);
 
-    wchar_t directory[MAX_PATH + 4] = {};
-    GetModuleFileNameW(nullptr, directory, MAX_PATH);
-    if (wchar_t* lastSlash = wcsrchr(directory, L'\\'))
-      *lastSlash = L'\0';
-    lstrcatW(directory, L"\\dmp");  // fits: the buffer has room beyond MAX_PATH
+    const wchar_t* directory = places->directory.c_str();
     CreateDirectoryW(directory, nullptr);
 
     wchar_t path[MAX_PATH * 2] = {};
@@ -153,26 +174,9 @@ void reserveStackForOverflow() {
   }
 }
 
-}  // namespace
-
-void installCrashDumpFilter() {
-  reserveStackForOverflow();
-  writer.writingSlot = TlsAlloc();
-  writer.request = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  writer.done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &writer.installer,
-                  SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION, FALSE, 0);
-  if (writer.request && writer.done && writer.installer)
-    writer.thread = CreateThread(nullptr, 0, dumpWriterThread, nullptr, 0, &writer.threadId);
-  SetUnhandledExceptionFilter(crashDumpFilter);
-}
-
-LONG WINAPI crashDumpFilter(EXCEPTION_POINTERS* exception) {
-  if (IsDebuggerPresent())
-    return EXCEPTION_CONTINUE_SEARCH;
-  return writeCrashDump(exception);
-}
-
+// Writes one dump naming the calling (faulting) thread. Always returns
+// EXCEPTION_EXECUTE_HANDLER; called again by a fault while this thread writes
+// a dump, it ends the process with the first crash's code instead.
 LONG writeCrashDump(EXCEPTION_POINTERS* exception) {
   endIfWritingADump();
   const DWORD self = GetCurrentThreadId();
@@ -191,4 +195,38 @@ LONG writeCrashDump(EXCEPTION_POINTERS* exception) {
   SignalObjectAndWait(writer.request, writer.done, kWriterTimeoutMs, FALSE);
   ReleaseSRWLockExclusive(&writer.lock);
   return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// Top-level filter: leaves the exception to an attached debugger, otherwise
+// writes a dump and lets the process end.
+LONG WINAPI crashDumpFilter(EXCEPTION_POINTERS* exception) {
+  if (IsDebuggerPresent())
+    return EXCEPTION_CONTINUE_SEARCH;
+  return writeCrashDump(exception);
+}
+
+}  // namespace
+
+void installCrashDumpFilter() {
+  reserveStackForOverflow();
+  writer.writingSlot = TlsAlloc();
+  writer.request = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  writer.done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &writer.installer,
+                  SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION, FALSE, 0);
+  if (writer.request && writer.done && writer.installer)
+    writer.thread = CreateThread(nullptr, 0, dumpWriterThread, nullptr, 0, &writer.threadId);
+  SetUnhandledExceptionFilter(crashDumpFilter);
+}
+
+void setCrashDumpFolder(const std::wstring& programFolder) {
+  const std::wstring directory = programFolder + L"dmp";
+  const std::wstring own = programFolder + L"DbgHelp.dll";
+  const std::wstring dbghelp = isFile(own) ? own : systemDbgHelp();
+  // The dump's full path must fit the writer's fixed buffers.
+  if (dbghelp.empty() || directory.size() >= MAX_PATH)
+    return;
+  // Set once, before the start goes on; a crash on any thread may read it
+  // from then on, so it is never freed.
+  dumpPlaces.store(new DumpPlaces{directory, dbghelp});
 }

@@ -1,18 +1,17 @@
 // Crash dumps: a process that dies of an unhandled exception leaves a
-// minidump dmp\YYYYMMDD-hhmmss.dmp beside its executable.
+// minidump dmp\YYYYMMDD-hhmmss.dmp in the program folder.
 #pragma once
 
-#include <windows.h>
+#include <string>
 
-// Starts the dump writer thread and installs crashDumpFilter as the
-// process's top-level exception filter.
+// Starts the dump writer thread and installs the process's top-level
+// exception filter: with a debugger attached at crash time the exception is
+// left to it, otherwise a dump is written and the process ends.
 void installCrashDumpFilter();
 
-// Top-level filter: leaves the exception to an attached debugger, otherwise
-// writes a dump and lets the process end.
-LONG WINAPI crashDumpFilter(EXCEPTION_POINTERS* exception);
-
-// Writes one dump naming the calling (faulting) thread. Always returns
-// EXCEPTION_EXECUTE_HANDLER; called again by a fault while this thread writes
-// a dump, it ends the process with the first crash's code instead.
-LONG writeCrashDump(EXCEPTION_POINTERS* exception);
+// Where dumps go and which DbgHelp.dll writes them, decided once the program
+// folder (Win32 path, trailing backslash) is known, so that nothing is worked
+// out from names at crash time: dmp below that folder, and the folder's own
+// DbgHelp.dll when it has one, else the system directory's. Until this is
+// called no dump is written.
+void setCrashDumpFolder(const std::wstring& programFolder);

@@ -138,14 +138,20 @@ struct EntryInfo {
   FileId id;
 };
 
-EntryInfo infoOf(HANDLE handle, const std::string& path) {
+bool queryInfo(HANDLE handle, EntryInfo& entry) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(handle, &info))
-    throwLastError("cannot query", path);
-  EntryInfo entry;
+    return false;
   entry.attributes = info.dwFileAttributes;
   entry.id.volume = info.dwVolumeSerialNumber;
   entry.id.index = (ULONGLONG(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
+}
+
+EntryInfo infoOf(HANDLE handle, const std::string& path) {
+  EntryInfo entry;
+  if (!queryInfo(handle, entry))
+    throwLastError("cannot query", path);
   return entry;
 }
 
@@ -182,12 +188,9 @@ bool stillInPlace(const HeldDirectory& directory) {
   if (handle == INVALID_HANDLE_VALUE)
     return false;
   const OwnedHandle owned = own(handle);
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(handle, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-    return false;
-  return info.dwVolumeSerialNumber == directory.id.volume &&
-         ((ULONGLONG(info.nFileIndexHigh) << 32) | info.nFileIndexLow) == directory.id.index;
+  EntryInfo info;
+  return queryInfo(handle, info) && !(info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+         info.id == directory.id;
 }
 
 void requireInPlace(const HeldDirectory& directory) {

@@ -1,22 +1,22 @@
-// Loading the start module and the renderer library without the current
-// directory: the launcher runs elevated, and whoever chose the working
-// directory must not be able to place a library there that it would run.
+// Loading the start module and the renderer libraries from the program folder
+// by full path, never through a search: the launcher runs elevated, and
+// whoever chose the working directory or PATH must not be able to place a
+// library there that it would run.
 #pragma once
 
 #include <Poco/SharedLibrary.h>
 
 #include <string>
 
-// Where `name` (UTF-8) is looked for. A bare file name is left to the
-// system's search order (the program's folder first, then the system
-// directories and PATH); a fully qualified path (X:\... or \\server\...) is
-// taken as it is; any other path with a directory or drive part is taken
-// relative to `programFolder` (UTF-8, no trailing backslash), never to the
-// current directory.
-std::string libraryPathOutsideWorkingDirectory(const std::string& name,
-                                               const std::string& programFolder);
+// Where library `name` (UTF-8) is loaded from. A fully qualified path
+// (X:\... or \\server\...) is taken as it is; anything else, a bare file name
+// included, is taken below `programFolder` (UTF-8, trailing backslash).
+std::string libraryPathInProgramFolder(const std::string& name, const std::string& programFolder);
 
-// Takes the current directory out of the process's DLL search order, then
-// loads `name` (UTF-8) from where libraryPathOutsideWorkingDirectory puts it.
-// Throws Poco::LibraryLoadException when it cannot do both.
-void loadLibraryOutsideWorkingDirectory(const std::string& name, Poco::SharedLibrary& library);
+// Takes the current directory out of the search for the library's own
+// dependencies, then loads `name` (UTF-8) from where
+// libraryPathInProgramFolder puts it. Throws Poco::LibraryLoadException when
+// it cannot do both.
+void loadLibraryFromProgramFolder(const std::string& name,
+                                  const std::string& programFolder,
+                                  Poco::SharedLibrary& library);

@@ -1,11 +1,12 @@
 // starter: the application's launcher, and the host of the embedded browser's
 // sub-processes.
+#include "busy_box.h"
 #include "command_line.h"
 #include "crash_dump.h"
 #include "encoding.h"
 #include "library_search.h"
 #include "logging.h"
-#include "paths.h"
+#include "program_folder.h"
 #include "startup_log.h"
 #include "update_guard.h"
 #include "delayed_update.h"
@@ -22,11 +23,13 @@ namespace {
 
 using EntryPoint = int (*)(int, char**);
 
+constexpr char kCefRuntime[] = "libcef.dll";
 constexpr char kRendererLibrary[] = "ZelWebRenderer.dll";
 constexpr char kEntryName[] = "main";
 
 // Exit codes of the launcher's own outcomes; otherwise the start module's
 // main (or the renderer library's) decides.
+constexpr int kExitProgramFolderUnknown = 0;
 constexpr int kExitUpdaterRunning = -1;
 constexpr int kExitLogNotSetUp = 0;
 constexpr int kExitNoStartModuleName = -1;
@@ -50,13 +53,17 @@ EntryPoint entryOf(Poco::SharedLibrary& library) {
   return reinterpret_cast<EntryPoint>(library.getSymbol(kEntryName));
 }
 
-// Hands the process to the renderer library's main. False when the library
-// cannot be loaded, has no main, or its main throws: the launcher then starts
-// as usual.
-bool runSubProcessHost(int argc, char** argv, int& result) {
+// Hands the process to the renderer library's main. False when the CEF
+// runtime or the renderer library cannot be loaded from the program folder,
+// the library has no main, or its main throws: the launcher then starts as
+// usual. The runtime is loaded first, by full path, so that the renderer
+// library's import of it never sets off a search.
+bool runSubProcessHost(const std::string& programDir, int argc, char** argv, int& result) {
   try {
+    Poco::SharedLibrary runtime;
+    loadLibraryFromProgramFolder(kCefRuntime, programDir, runtime);
     Poco::SharedLibrary library;
-    loadLibraryOutsideWorkingDirectory(kRendererLibrary, library);
+    loadLibraryFromProgramFolder(kRendererLibrary, programDir, library);
     result = entryOf(library)(argc, argv);
     return true;
   } catch (...) {
@@ -69,15 +76,17 @@ void reportMissingStartModule() {
   MessageBoxA(nullptr, kMissingModuleBox, nullptr, MB_OK);
 }
 
-// Loads the start module by name (UTF-8 for Poco), never from the current
-// directory. Poco reports a failed load with error details; the log line
-// carries the library name alone.
-bool loadStartModule(const StartModuleChoice& choice, Poco::SharedLibrary& library) {
+// Loads the start module from the program folder (a bare or relative name)
+// or from the absolute path it names. Poco reports a failed load with error
+// details; the log line carries the library name alone.
+bool loadStartModule(const std::string& programDir,
+                     const StartModuleChoice& choice,
+                     Poco::SharedLibrary& library) {
   const std::string path = ansiToUtf8(choice.name);
   // Never load a shortened name: a cut "/SD" value could name another library.
   if (choice.fitsBuffer) {
     try {
-      loadLibraryOutsideWorkingDirectory(path, library);
+      loadLibraryFromProgramFolder(path, programDir, library);
       return true;
     } catch (const Poco::Exception&) {
     }
@@ -99,10 +108,13 @@ EntryPoint findEntry(Poco::SharedLibrary& library) {
 
 // Loads the start module and calls its main with the log file closed. The
 // library stays loaded until the process ends.
-int runStartModule(const StartModuleChoice& choice, int argc, char** argv) {
+int runStartModule(const std::string& programDir,
+                   const StartModuleChoice& choice,
+                   int argc,
+                   char** argv) {
   LOG_DEBUG(Poco::format("load dll %s", choice.name));
   Poco::SharedLibrary startModule;
-  if (!loadStartModule(choice, startModule))
+  if (!loadStartModule(programDir, choice, startModule))
     return kExitStartModuleUnusable;
   const EntryPoint entry = findEntry(startModule);
   if (!entry) {
@@ -120,14 +132,24 @@ int main(int argc, char** argv) {
   if (!IsDebuggerPresent())
     installCrashDumpFilter();
 
+  // Settled once, before anything waits: an elevated program writes nothing
+  // and loads nothing outside a folder proven its own.
+  const std::wstring programFolder = runningProgramFolder();
+  if (programFolder.empty()) {
+    showSystemBusy();
+    return kExitProgramFolderUnknown;
+  }
+  setCrashDumpFolder(programFolder);
+  const std::string programDir = utf16ToUtf8(programFolder);
+
   int rendererResult = 0;
-  if (isSubProcessStart(argc, argv) && runSubProcessHost(argc, argv, rendererResult))
+  if (isSubProcessStart(argc, argv) && runSubProcessHost(programDir, argc, argv, rendererResult))
     return rendererResult;
 
+  // Named after argv[0] as the updater names it, whatever the folder.
   if (!checkUpdateGuard(argv[0]))
     return kExitUpdaterRunning;
 
-  const std::string programDir = programDirectory(GetCommandLineW());
   if (!setUpStartupLog(programDir))
     return kExitLogNotSetUp;
 
@@ -141,7 +163,7 @@ int main(int argc, char** argv) {
     return kExitNoStartModuleName;
   }
 
-  const int result = runStartModule(choice, argc, argv);
+  const int result = runStartModule(programDir, choice, argc, argv);
   endStartupLog();
   removeDelayedUpdateLeftovers(update, argv[0]);
   return result;

@@ -1,5 +1,6 @@
 #include "startup_log.h"
 
+#include "busy_box.h"
 #include "encoding.h"
 #include "logging.h"
 #include "paths.h"
@@ -31,10 +32,6 @@ struct StartupLogState {
 StartupLogState& state() {
   static StartupLogState log;
   return log;
-}
-
-void showBusy() {
-  MessageBoxW(nullptr, L"系统正忙，请稍候再试！", L"提示", MB_OK);
 }
 
 // True with the last-write time when `utf8Path` exists.
@@ -112,7 +109,7 @@ bool setUpStartupLog(const std::string& programDir) {
     STARTER_LOG_OR_THROW(debug, "logger initialized");
     return true;
   } catch (const Poco::Exception&) {
-    showBusy();
+    showSystemBusy();
     log = StartupLogState();
     return false;
   }

@@ -123,28 +123,6 @@ Crash crashStarter(const e2e::ProgramDir& dir,
   return crash;
 }
 
-// Windows loads a DbgHelp.dll found beside the program; Wine takes its own
-// unless told otherwise. While this lives, starter.exe takes the one beside it.
-class DbgHelpBesideTheProgram {
- public:
-  DbgHelpBesideTheProgram() {
-    RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\starter.exe\\DllOverrides", 0,
-                    nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr);
-    static const wchar_t kNative[] = L"native";
-    RegSetValueExW(key_, L"dbghelp", 0, REG_SZ, reinterpret_cast<const BYTE*>(kNative),
-                   sizeof kNative);
-  }
-  ~DbgHelpBesideTheProgram() {
-    RegDeleteValueW(key_, L"dbghelp");
-    RegCloseKey(key_);
-  }
-  DbgHelpBesideTheProgram(const DbgHelpBesideTheProgram&) = delete;
-  DbgHelpBesideTheProgram& operator=(const DbgHelpBesideTheProgram&) = delete;
-
- private:
-  HKEY key_ = nullptr;
-};
-
 class CrashingInstallation : public ::testing::Test {
  protected:
   CrashingInstallation() : dir(L"crash") {
@@ -230,7 +208,9 @@ TEST_F(CrashingInstallation, LaterCrashesReuseTheDirectoryAndKeepEarlierDumps) {
 TEST_F(CrashingInstallation, AFaultWhileTheDumpIsWrittenEndsTheProcessWithTheCrashsCode) {
   // This DbgHelp.dll faults in MiniDumpWriteDump.
   dir.copyIn(e2e::testBinDir() + L"faulting_dbghelp.dll", L"DbgHelp.dll");
-  const DbgHelpBesideTheProgram useIt;
+  // Windows loads a DbgHelp.dll found beside the program; Wine takes its own
+  // unless told otherwise.
+  const e2e::WineDllOverride useIt(L"starter.exe", L"dbghelp", L"native");
   const Crash crash = crashStarter(dir, "access_violation");
   ASSERT_FALSE(crash.run.timedOut);
   EXPECT_EQ(crash.run.exitCode, kAccessViolation);
@@ -240,6 +220,8 @@ TEST_F(CrashingInstallation, AFaultWhileTheDumpIsWrittenEndsTheProcessWithTheCra
 
 TEST_F(CrashingInstallation, SubProcessHostCrashLeavesADumpToo) {
   dir.copyIn(e2e::testBinDir() + L"crash_module_fixture.dll", L"ZelWebRenderer.dll");
+  // Any library stands in for the CEF runtime the renderer host loads first.
+  dir.copyIn(e2e::testBinDir() + L"crash_module_fixture.dll", L"libcef.dll");
   const Crash crash = crashStarter(dir, "access_violation", L"--type=renderer");
   ASSERT_FALSE(crash.run.timedOut);
   EXPECT_EQ(crash.run.exitCode, kAccessViolation);

@@ -1,6 +1,8 @@
 // Staged updates applied by the real starter.exe, each in a fresh program
 // directory, with file contents compared byte for byte.
+#include "directory_link.h"
 #include "e2e_support.h"
+#include "held_file.h"
 #include "launcher_scenario.h"
 #include "log_line.h"
 #include "worked_example.h"
@@ -209,6 +211,44 @@ TEST(DelayedUpdateE2e, UpdateStagedWhileTheApplicationRunsIsAppliedByTheNextStar
   const std::vector<LogLine> lines = updateLines(app.dir);
   EXPECT_NE(std::find(lines.begin(), lines.end(), debug("update file late.png")), lines.end())
       << ::testing::PrintToString(lines);
+}
+
+// A staged folder that the update could not remove (a file in it was held) is
+// swapped for a link to an outside folder while the application runs: the
+// final clean-up never reaches through the link.
+TEST(DelayedUpdateE2e, FolderSwappedForALinkBeforeTheFinalCleanUpIsNotFollowed) {
+  Installation app(L"upd-swap", L"staging_module_fixture.dll");
+  const auto outside = e2e::ProgramDir::withoutStarter(L"upd-swap-outside");
+  outside.makeDir(L"empty");
+  workedExample::stage(app.dir);
+  HeldFile held(app.dir / L"delayup\\res\\b.png");
+  const std::wstring pause = L"zel-pause-" + std::to_wstring(GetCurrentProcessId());
+  HANDLE entered = CreateEventW(nullptr, TRUE, FALSE, (pause + L".entered").c_str());
+  HANDLE resume = CreateEventW(nullptr, TRUE, FALSE, (pause + L".resume").c_str());
+  bool linked = false;
+  {
+    e2e::RunOptions options;
+    options.environment = {{L"ZEL_FIXTURE_PAUSE", pause}};
+    const e2e::BackgroundProcess starter(app.dir.starter(), options);
+    HANDLE waitFor[] = {entered, starter.handle()};
+    const bool inStartModule = WaitForMultipleObjects(2, waitFor, FALSE, 60000) == WAIT_OBJECT_0;
+    EXPECT_TRUE(inStartModule);
+    if (inStartModule) {
+      EXPECT_TRUE(app.dir.exists(L"delayup\\res\\b.png"));
+      held.release();
+      linked = swapForDirectoryLink(app.dir / L"delayup\\res", outside / L"empty");
+    }
+    SetEvent(resume);
+    DWORD exitCode = 1;
+    EXPECT_TRUE(starter.waitForExit(60000, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+  }
+  CloseHandle(entered);
+  CloseHandle(resume);
+  if (!linked)
+    GTEST_SKIP() << "no directory links on this platform";
+
+  EXPECT_TRUE(e2e::isDirectory(outside / L"empty"));
 }
 
 TEST(DelayedUpdateE2e, StartByBareNameUpdatesTheCurrentDirectory) {

@@ -446,11 +446,6 @@ struct OutsideTree {
   e2e::ProgramDir dir;
 };
 
-// Moves the folder at `path` aside and puts a link to `target` in its place.
-bool swapForLink(const std::wstring& path, const std::wstring& target) {
-  return MoveFileW(path.c_str(), (path + L".moved").c_str()) && makeDirectoryLink(path, target);
-}
-
 // The worked example; once the walk has logged the line that `when` picks, a
 // folder it already opened is swapped for a link to the outside folder. The
 // walk stops there, refuses the link and restores.
@@ -483,7 +478,7 @@ TEST(DelayedUpdate, FolderSwappedForALinkDuringTheWalkIsNotFollowed) {
         return;
       const std::wstring created = e2e::utf8ToWide(text.substr(17));
       swapped = *c.swapped ? app / c.swapped : created;
-      linked = swapForLink(swapped, outside.path());
+      linked = swapForDirectoryLink(swapped, outside.path());
     });
     const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
     if (!linked)
@@ -599,7 +594,7 @@ TEST(DelayedUpdateLeftovers, FolderSwappedForALinkBeforeTheCleanUpIsNotFollowed)
     ASSERT_TRUE(backup ? dirs.backupDirLeft.has_value() : dirs.updateDirLeft.has_value());
     const std::wstring folder =
         backup ? e2e::utf8ToWide(dirs.backupDir) + L"\\res" : app / L"delayup\\res";
-    if (!swapForLink(folder, outside.path(L"empty")))
+    if (!swapForDirectoryLink(folder, outside.path(L"empty")))
       GTEST_SKIP() << "no directory links on this platform";
 
     removeDelayedUpdateLeftovers(dirs, app.utf8Path(L"starter.exe"));

@@ -74,9 +74,13 @@ bool makeUnixSymlink(const std::wstring& link, const std::wstring& target) {
   if (!CreateProcessW(L"Z:\\bin\\ln", &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &process))
     return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  // A Unix child reports no exit code to Wine: wait for the link instead.
+  // A Unix child reports no exit code to Wine, nor real handles: what Wine
+  // leaves in the thread handle may name another object of this process, so
+  // nothing is closed without a process handle. Wait for the link instead.
+  if (process.hProcess) {
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
   for (int i = 0; i < 500; ++i) {
     if (GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES)
       return true;
@@ -92,4 +96,8 @@ bool makeDirectoryLink(const std::wstring& link, const std::wstring& target) {
     return false;
   const DWORD attributes = GetFileAttributesW(link.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool swapForDirectoryLink(const std::wstring& path, const std::wstring& target) {
+  return MoveFileW(path.c_str(), (path + L".moved").c_str()) && makeDirectoryLink(path, target);
 }

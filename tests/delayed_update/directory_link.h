@@ -7,3 +7,7 @@
 #include <string>
 
 bool makeDirectoryLink(const std::wstring& link, const std::wstring& target);
+
+// Moves the folder `path` aside (to "<path>.moved") and puts a directory link
+// to `target` in its place. False when either fails.
+bool swapForDirectoryLink(const std::wstring& path, const std::wstring& target);

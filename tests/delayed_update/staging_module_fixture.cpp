@@ -1,10 +1,18 @@
-// A start module that stages an update while it runs, like an updater that
-// writes "delayup" during the application's lifetime; returns 0.
+// A start module for the delayed update's tests, standing for the application
+// while something happens beside it; returns 0.
+// - By default it stages an update, like an updater that writes "delayup"
+//   during the application's lifetime.
+// - With ZEL_FIXTURE_PAUSE=<name> it stages nothing: it sets the event
+//   "<name>.entered" and waits for "<name>.resume", so that a test acts while
+//   the launcher waits in its start module, after the update and before the
+//   final clean-up.
 #include <windows.h>
 
 #include <string>
 
-extern "C" __declspec(dllexport) int main(int, char**) {
+namespace {
+
+void stageUpdate() {
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring directory(path);
@@ -14,9 +22,32 @@ extern "C" __declspec(dllexport) int main(int, char**) {
   HANDLE file = CreateFileW((directory + L"\\res\\late.png").c_str(), GENERIC_WRITE, 0, nullptr,
                             CREATE_ALWAYS, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE)
-    return 0;
+    return;
   DWORD written = 0;
   WriteFile(file, "late png", 8, &written, nullptr);
   CloseHandle(file);
+}
+
+void pause(const std::wstring& name) {
+  HANDLE entered = OpenEventW(EVENT_MODIFY_STATE, FALSE, (name + L".entered").c_str());
+  HANDLE resume = OpenEventW(SYNCHRONIZE, FALSE, (name + L".resume").c_str());
+  if (entered && resume) {
+    SetEvent(entered);
+    WaitForSingleObject(resume, INFINITE);
+  }
+  if (entered)
+    CloseHandle(entered);
+  if (resume)
+    CloseHandle(resume);
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) int main(int, char**) {
+  wchar_t name[128] = {};
+  if (GetEnvironmentVariableW(L"ZEL_FIXTURE_PAUSE", name, 128) > 0)
+    pause(name);
+  else
+    stageUpdate();
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "bin_dirs.h"
 #include "dialogs.h"
+#include "dll_override.h"
 #include "files.h"
 #include "process_run.h"
 #include "program_dir.h"

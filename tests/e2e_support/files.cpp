@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 namespace e2e {
 
 std::string readFile(const std::wstring& path) {
@@ -43,6 +45,53 @@ std::vector<std::wstring> matchingNames(const std::wstring& pattern) {
   while (FindNextFileW(search, &found));
   FindClose(search);
   return names;
+}
+
+namespace {
+
+// Short texts as they are; others as their length and FNV-1a hash, so a
+// difference reads well in a test's output.
+std::string contentSummary(const std::string& bytes) {
+  if (bytes.size() <= 64 && bytes.find('\0') == std::string::npos)
+    return bytes;
+  unsigned long long hash = 14695981039346656037ull;
+  for (const unsigned char byte : bytes)
+    hash = (hash ^ byte) * 1099511628211ull;
+  char summary[64];
+  std::snprintf(summary, sizeof summary, "<%zu bytes, %016llx>", bytes.size(), hash);
+  return summary;
+}
+
+void addTree(const std::wstring& folder,
+             const std::wstring& relative,
+             std::map<std::wstring, std::string>& tree) {
+  WIN32_FIND_DATAW found = {};
+  HANDLE search = FindFirstFileW((folder + relative + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..")
+      continue;
+    const std::wstring path = relative + name;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+      tree[path] = "<link>";
+    } else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      tree[path] = "<dir>";
+      addTree(folder, path + L"\\", tree);
+    } else {
+      tree[path] = contentSummary(readFile(folder + path));
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
+}  // namespace
+
+std::map<std::wstring, std::string> treeOf(const std::wstring& folder) {
+  std::map<std::wstring, std::string> tree;
+  addTree(folder, L"", tree);
+  return tree;
 }
 
 }  // namespace e2e

@@ -2,6 +2,7 @@
 // may hold open.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,11 @@ bool isDirectory(const std::wstring& path);
 std::wstring folderOf(const std::wstring& path);
 // Names of the entries that match a FindFirstFile pattern ("dir\\*.dmp").
 std::vector<std::wstring> matchingNames(const std::wstring& pattern);
+
+// Everything below `folder` (trailing backslash), by relative path: a file's
+// content (a short text as it is, else its length and hash), "<dir>" for a
+// directory, "<link>" for a link, which is not followed.
+// Two equal trees mean nothing was created, moved or written there.
+std::map<std::wstring, std::string> treeOf(const std::wstring& folder);
 
 }  // namespace e2e

@@ -49,8 +49,9 @@ PROCESS_INFORMATION startProcess(const std::wstring& exe, const RunOptions& opti
   DWORD startError = 0;
   for (int attempt = 1; attempt <= 3 && !started; ++attempt) {
     started = CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
-                             CREATE_UNICODE_ENVIRONMENT | options.creationFlags, &environment[0],
-                             workingDir.c_str(), &startup, &process);
+                             CREATE_UNICODE_ENVIRONMENT | options.creationFlags |
+                                 (options.startSuspended ? CREATE_SUSPENDED : 0),
+                             &environment[0], workingDir.c_str(), &startup, &process);
     startError = started ? 0 : GetLastError();
     if (!started && startError != ERROR_INTERNAL_ERROR)
       break;
@@ -61,6 +62,10 @@ PROCESS_INFORMATION startProcess(const std::wstring& exe, const RunOptions& opti
     ADD_FAILURE() << "cannot start " << wideToUtf8(exe) << ": error " << startError;
     return PROCESS_INFORMATION{};
   }
+  if (options.afterStart)
+    options.afterStart(process.hProcess);
+  if (options.startSuspended)
+    ResumeThread(process.hThread);
   CloseHandle(process.hThread);
   process.hThread = nullptr;
   return process;

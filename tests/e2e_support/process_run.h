@@ -24,6 +24,11 @@ struct RunOptions {
   std::function<void(const Dialog&)> onDialog;  // called while the box is up
   DWORD timeoutMs = 60000;
   DWORD creationFlags = 0;
+  // Called with the process handle once the process exists, before run()
+  // answers its boxes; with startSuspended, before it runs any code of its
+  // own (its image is mapped by then).
+  std::function<void(HANDLE process)> afterStart;
+  bool startSuspended = false;
 };
 
 struct RunResult {

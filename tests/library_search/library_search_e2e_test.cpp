@@ -1,5 +1,6 @@
-// Where the real starter.exe looks for the libraries it loads: never in the
-// current directory, which whoever starts the elevated launcher can choose.
+// Where the real starter.exe looks for the libraries it loads: in its program
+// folder by full path, never in the current directory or on PATH, which
+// whoever starts the elevated launcher can choose.
 #include "launcher_scenario.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ std::wstring currentPath() {
 // The program directory has no velotra.dll of its own; the module lies in one
 // other place, and the start either calls it or shows the load-failure box.
 TEST(LibrarySearch, StartModuleIsNeverTakenFromTheWorkingDirectory) {
-  enum Place { workingDir, onPath, elsewhereAbsolute, programSubDir, workingSubDir };
+  enum Place { workingDir, elsewhereAbsolute, programSubDir, workingSubDir };
   const struct {
     const char* what;
     Place place;
@@ -30,7 +31,6 @@ TEST(LibrarySearch, StartModuleIsNeverTakenFromTheWorkingDirectory) {
        L"/SDsub\\velotra.dll", false},
       {"relative /SD path below the program directory", programSubDir, L"/SDsub\\velotra.dll",
        true},
-      {"velotra.dll in a directory on PATH", onPath, L"", true},
       {"absolute /SD path", elsewhereAbsolute, L"/SD%s\\velotra.dll", true},
   };
   for (const auto& c : cases) {
@@ -54,10 +54,6 @@ TEST(LibrarySearch, StartModuleIsNeverTakenFromTheWorkingDirectory) {
         app.dir.makeDir(L"sub");
         app.dir.copyIn(fixture, L"sub\\velotra.dll");
         break;
-      case onPath:
-        other.copyIn(fixture, L"velotra.dll");
-        options.environment = {{L"PATH", other.path() + L";" + currentPath()}};
-        break;
       case elsewhereAbsolute: {
         other.copyIn(fixture, L"velotra.dll");
         const std::wstring folder = other.path().substr(0, other.path().size() - 1);
@@ -77,6 +73,44 @@ TEST(LibrarySearch, StartModuleIsNeverTakenFromTheWorkingDirectory) {
       if (!run.dialogs.empty()) {
         EXPECT_EQ(run.dialogs[0].text, launcher::ansiText(launcher::kGbkLoadFailedBox));
       }
+    }
+  }
+}
+
+// A library the launcher needs but its folder lacks, planted in a folder on
+// PATH: it is never loaded, not even for its DllMain to run. Without the
+// runtime the renderer start carries on as an ordinary start; without the
+// start module the start shows the load box.
+TEST(LibrarySearch, LibrariesMissingFromTheProgramFolderAreNeverTakenFromPath) {
+  const struct {
+    const char* what;
+    const wchar_t* planted;
+    const wchar_t* arguments;
+    bool withStartModule;
+  } cases[] = {
+      {"renderer start without libcef.dll", L"libcef.dll", L"--type=renderer", true},
+      {"ordinary start without velotra.dll", L"velotra.dll", L"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Installation app(L"pathplant", c.withStartModule ? L"start_module_fixture.dll" : L"");
+    app.dir.copyIn(e2e::shippedBinDir() + L"ZelWebRenderer.dll");
+    e2e::ProgramDir onPath = e2e::ProgramDir::withoutStarter(L"pathdir");
+    onPath.copyIn(e2e::testBinDir() + L"planted_library_fixture.dll", c.planted);
+    e2e::RunOptions options;
+    options.arguments = c.arguments;
+    options.environment = {{L"PATH", onPath.path() + L";" + currentPath()}};
+    const e2e::RunResult run = e2e::run(app.dir.starter(), options);
+
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_FALSE(onPath.exists(std::wstring(c.planted) + L".loaded"));
+    if (c.withStartModule) {
+      EXPECT_TRUE(run.dialogs.empty());
+      EXPECT_EQ(launcher::moduleCalls(app.dir).size(), 1u);
+    } else {
+      ASSERT_EQ(run.dialogs.size(), 1u);
+      EXPECT_EQ(run.dialogs[0].text, launcher::ansiText(launcher::kGbkLoadFailedBox));
     }
   }
 }

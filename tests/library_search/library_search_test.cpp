@@ -6,14 +6,15 @@
 
 namespace {
 
-// Only bare names reach the system's search order; every other path that is
-// not fully qualified is anchored at the program's folder, so that neither
-// ".\" nor a drive-relative name can point into the current directory.
-TEST(LibraryPathOutsideWorkingDirectory, AnchorsEveryPartialPathAtTheProgramFolder) {
-  const std::string folder = "C:\\App";
+// Only a fully qualified path stands as it is; every other name, a bare one
+// included, is taken below the program folder, so that no search, no ".\"
+// and no drive-relative name can reach the current directory or PATH.
+TEST(LibraryPathInProgramFolder, AnchorsEveryNameButAFullyQualifiedPathAtTheProgramFolder) {
+  const std::string folder = "C:\\App\\";
   const std::pair<const char*, std::string> cases[] = {
-      {"velotra.dll", "velotra.dll"},
-      {"", ""},
+      {"velotra.dll", "C:\\App\\velotra.dll"},
+      {"libcef.dll", "C:\\App\\libcef.dll"},
+      {"", "C:\\App\\"},
       {"D:\\Other\\velotra.dll", "D:\\Other\\velotra.dll"},
       {"D:/Other/velotra.dll", "D:/Other/velotra.dll"},
       {"\\\\server\\share\\velotra.dll", "\\\\server\\share\\velotra.dll"},
@@ -25,7 +26,7 @@ TEST(LibraryPathOutsideWorkingDirectory, AnchorsEveryPartialPathAtTheProgramFold
       {"\\velotra.dll", "C:\\App\\\\velotra.dll"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(libraryPathOutsideWorkingDirectory(c.first, folder), c.second) << c.first;
+    EXPECT_EQ(libraryPathInProgramFolder(c.first, folder), c.second) << c.first;
 }
 
 }  // namespace

@@ -97,9 +97,7 @@ TEST(UnspellableProgramFolder, StartLogsThereAppliesTheUpdateAndRunsTheStartModu
 
     const auto lines = texts(app.dir);
     EXPECT_TRUE(contains(lines, "logger initialized"));
-    const std::string program =
-        c.relative ? e2e::wideToUtf8(nameOf(app.dir.path()) + L"\\") : app.dir.utf8Path();
-    EXPECT_TRUE(contains(lines, "delayup " + program + "delayup"))
+    EXPECT_TRUE(contains(lines, "delayup " + app.dir.utf8Path() + "delayup"))
         << ::testing::PrintToString(lines);
     EXPECT_TRUE(contains(lines, "update file app.dll"));
     EXPECT_TRUE(contains(lines, "update file " + e2e::wideToUtf8(unspellableTag()) + ".txt"));
@@ -126,6 +124,8 @@ TEST(UnspellableProgramFolder, LibrariesComeFromThatFolderNotTheWorkingDirectory
     UnspellableInstallation app(L"");
     app.dir.makeDir(L"sub");
     app.dir.copyIn(e2e::testBinDir() + L"start_module_fixture.dll", c.fixtureAs);
+    // Any library stands in for the CEF runtime the renderer host loads first.
+    app.dir.copyIn(e2e::testBinDir() + L"no_main_fixture.dll", L"libcef.dll");
     e2e::ProgramDir working(L"plantedcwd");
     working.makeDir(L"sub");
     working.copyIn(e2e::testBinDir() + L"no_main_fixture.dll", c.fixtureAs);

@@ -217,23 +217,6 @@ TEST(StartSequence, SubProcessSwitchWithoutRendererLibraryStartsAsUsual) {
   }
 }
 
-// Started by bare name from another folder: the program directory is empty,
-// so the log lands below the current directory, while the start module is
-// still found beside the program.
-TEST(StartSequence, BareProgramNameUsesTheCurrentDirectory) {
-  Installation app(L"barename");
-  e2e::ProgramDir elsewhere(L"cwd");
-  e2e::RunOptions options;
-  options.argv0 = L"starter.exe";
-  options.workingDir = elsewhere.path();
-  const e2e::RunResult run = e2e::run(app.dir.starter(), options);
-  EXPECT_EQ(run.exitCode, 0u);
-  EXPECT_TRUE(elsewhere.exists(L"log\\start.log"));
-  EXPECT_FALSE(app.dir.exists(L"log"));
-  ASSERT_EQ(launcher::moduleCalls(app.dir).size(), 1u);
-  EXPECT_EQ(launcher::moduleCalls(app.dir)[0].argv[0], "starter.exe");
-}
-
 // Names outside ASCII arrive in the ANSI code page and are converted before
 // Poco sees them: a Chinese program folder and a Chinese start-module name.
 TEST(StartSequence, ChineseProgramFolderAndModuleNameUnderCodePage936) {
