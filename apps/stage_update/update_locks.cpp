@@ -1,0 +1,58 @@
+#include "update_locks.h"
+
+#include "encoding.h"
+#include "stage_failure.h"
+
+namespace {
+
+constexpr DWORD kLogRetryMilliseconds = 20;
+
+DWORD millisecondsUntil(Deadline deadline) {
+  const unsigned long long now = GetTickCount64();
+  return now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+}
+
+}  // namespace
+
+void GuardRelease::operator()(HANDLE mutex) const {
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
+}
+
+HeldGuard takeUpdateGuard(const std::string& name, Deadline deadline) {
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, utf8ToUtf16(name).c_str());
+  if (!mutex)
+    failStage(StageOutcome::unexpectedError,
+              L"cannot open the update guard: " + systemMessage(GetLastError()));
+  switch (WaitForSingleObject(mutex, millisecondsUntil(deadline))) {
+    case WAIT_OBJECT_0:
+    case WAIT_ABANDONED:
+      return HeldGuard(mutex);
+    case WAIT_TIMEOUT:
+      CloseHandle(mutex);
+      failStage(StageOutcome::updaterBusy, L"another updater is staging for this launcher");
+    default:
+      CloseHandle(mutex);
+      failStage(StageOutcome::unexpectedError,
+                L"cannot take the update guard: " + systemMessage(GetLastError()));
+  }
+}
+
+HeldLog holdLauncherLog(const std::wstring& programFolder, Deadline deadline) {
+  const std::wstring path = programFolder + L"log\\start.log";
+  for (;;) {
+    HANDLE log = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (log != INVALID_HANDLE_VALUE)
+      return HeldLog(log, &CloseHandle);
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+      return HeldLog(nullptr, &CloseHandle);
+    if (error != ERROR_SHARING_VIOLATION)
+      failStage(StageOutcome::cannotWrite,
+                L"cannot open " + path + L" to keep launchers out: " + systemMessage(error));
+    if (millisecondsUntil(deadline) == 0)
+      failStage(StageOutcome::launcherBusy,
+                L"a launcher is applying the staging (it holds " + path + L")");
+    Sleep(kLogRetryMilliseconds);
+  }
+}

@@ -1,0 +1,167 @@
+// What stage-update.exe refuses: each case says why with its own exit code,
+// and leaves the program folder as it was, an earlier staging included.
+#include "directory_link.h"
+#include "launcher_scenario.h"
+#include "stage_run.h"
+#include "staged_files.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using launcher::Installation;
+
+// Every entry below `folder`, relative, with the content of each file.
+void listTree(const std::wstring& folder, const std::wstring& prefix, staging::Files& tree) {
+  for (const std::wstring& name : e2e::matchingNames(folder + L"*")) {
+    if (name == L"." || name == L"..")
+      continue;
+    if (e2e::isDirectory(folder + name)) {
+      tree.push_back({prefix + name + L"\\", ""});
+      listTree(folder + name + L"\\", prefix + name + L"\\", tree);
+    } else {
+      tree.push_back({prefix + name, e2e::readFile(folder + name)});
+    }
+  }
+}
+
+staging::Files treeOf(const e2e::ProgramDir& dir) {
+  staging::Files tree;
+  listTree(dir.path(), L"", tree);
+  return tree;
+}
+
+// Holds a file the way the named program would, until the object goes.
+struct HeldFile {
+  HeldFile(const std::wstring& path, DWORD access, DWORD share)
+      : handle(CreateFileW(path.c_str(), access, share, nullptr, OPEN_ALWAYS, 0, nullptr)) {
+    EXPECT_NE(handle, INVALID_HANDLE_VALUE) << e2e::wideToUtf8(path);
+  }
+  ~HeldFile() { CloseHandle(handle); }
+  HANDLE handle;
+};
+
+struct Scene {
+  Installation& app;
+  e2e::ProgramDir& source;
+  std::wstring launcher;
+  std::wstring from;
+  std::wstring more;  // further arguments
+  std::vector<std::shared_ptr<void>> held;
+};
+
+struct Refusal {
+  const char* what;
+  DWORD exitCode;
+  std::function<void(Scene&)> arrange;
+};
+
+std::wstring stageArguments(const Scene& scene) {
+  std::wstring arguments;
+  if (!scene.launcher.empty())
+    arguments += L"--launcher " + e2e::quoted(scene.launcher);
+  if (!scene.from.empty())
+    arguments += L" --from " + e2e::quoted(scene.from);
+  return arguments + L" " + scene.more;
+}
+
+const Refusal kRefusals[] = {
+    {"no --from", 2, [](Scene& s) { s.from.clear(); }},
+    {"an unknown option", 2, [](Scene& s) { s.more = L"--force"; }},
+    {"a --wait that is no number", 2, [](Scene& s) { s.more = L"--wait soon"; }},
+    {"a launcher that is not there", 3, [](Scene& s) { s.launcher = s.app.dir / L"other.exe"; }},
+    {"a launcher that is a folder", 3, [](Scene& s) { s.launcher = s.app.dir / L"log"; }},
+    {"a missing source", 4, [](Scene& s) { s.from = s.source / L"nothing"; }},
+    {"an empty source", 4,
+     [](Scene& s) {
+       s.source.makeDir(L"empty\\folders");
+       s.from = s.source / L"empty";
+     }},
+    {"a source inside the program folder", 5,
+     [](Scene& s) {
+       s.app.dir.writeFile(L"download\\app.dll", "new app");
+       s.from = s.app.dir / L"download";
+     }},
+    {"a source holding the program folder", 5, [](Scene& s) { s.from = s.app.dir.path() + L".."; }},
+    {"a junction in the source", 6,
+     [](Scene& s) {
+       s.source.makeDir(L"elsewhere");
+       s.source.writeFile(L"elsewhere\\x.dll", "x");
+       ASSERT_TRUE(makeDirectoryLink(s.source / L"plugins", s.source / L"elsewhere"));
+     }},
+    {"a folder named delayup", 7, [](Scene& s) { s.source.writeFile(L"delayup\\x.dll", "x"); }},
+    {"a side folder's name", 7,
+     [](Scene& s) { s.source.writeFile(L"DelayUp.Staging\\x.dll", "x"); }},
+    {"the launcher's own log", 7, [](Scene& s) { s.source.writeFile(L"log\\start.log", "x"); }},
+    {"a device name", 7,
+     [](Scene& s) {
+       // Only a path the system takes literally can name it.
+       s.source.makeDir(L"sub");
+       HANDLE file = CreateFileW((L"\\\\?\\" + (s.source / L"sub\\aux.txt")).c_str(), GENERIC_WRITE,
+                                 0, nullptr, CREATE_NEW, 0, nullptr);
+       ASSERT_NE(file, INVALID_HANDLE_VALUE) << "the file system refuses the name";
+       CloseHandle(file);
+     }},
+    {"a source file another program holds", 8,
+     [](Scene& s) {
+       s.source.writeFile(L"b.dll", "b");
+       s.held.push_back(std::make_shared<HeldFile>(s.source / L"b.dll", GENERIC_READ, 0));
+     }},
+    {"another updater staging", 11,
+     [](Scene& s) {
+       auto other = std::make_shared<staging::StoppedStaging>(
+           L"guardTaken", 1,
+           L"--launcher " + e2e::quoted(s.launcher) + L" --from " + e2e::quoted(s.from));
+       ASSERT_TRUE(other->stopped());
+       s.held.push_back(other);
+       s.more = L"--wait 0";
+     }},
+    {"a launcher applying the staging", 12,
+     [](Scene& s) {
+       s.app.dir.makeDir(L"log");
+       s.held.push_back(std::make_shared<HeldFile>(s.app.dir / L"log\\start.log", GENERIC_WRITE,
+                                                   FILE_SHARE_READ));
+       s.more = L"--wait 0";
+     }},
+};
+
+TEST(StageUpdateRefusal, EachRefusalHasItsCodeAndLeavesEverythingAsItWas) {
+  for (const Refusal& refusal : kRefusals) {
+    SCOPED_TRACE(refusal.what);
+    Installation app(L"stage-refused");
+    app.dir.writeFile(L"app.dll", "old app");
+    app.dir.makeDir(L"log");
+    app.dir.writeFile(L"delayup\\earlier.dll", "earlier");
+    e2e::ProgramDir source = e2e::ProgramDir::withoutStarter(L"src");
+    source.writeFile(L"a.dll", "a");
+    source.writeFile(L"res.v2\\a.png", "png");
+    Scene scene{app, source, app.dir.starter(), source.path(), L"", {}};
+    refusal.arrange(scene);
+    if (::testing::Test::HasFatalFailure())
+      continue;
+    const staging::Files before = treeOf(app.dir);
+
+    const staging::StageRun run = staging::stage(stageArguments(scene));
+    EXPECT_EQ(run.exitCode, refusal.exitCode) << run.errors;
+    EXPECT_EQ(run.errors.rfind("stage-update: ", 0), 0u) << run.errors;
+    EXPECT_TRUE(run.output.empty()) << run.output;
+    scene.held.clear();
+    EXPECT_EQ(treeOf(app.dir), before);
+  }
+}
+
+TEST(StageUpdateRefusal, HelpSaysHowToCallAndExitsZero) {
+  const staging::StageRun run = staging::stage(L"--help");
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(run.output.rfind("usage: stage-update --launcher ", 0), 0u) << run.output;
+  EXPECT_NE(run.output.find("12 a launcher is applying the staging"), std::string::npos);
+}
+
+}  // namespace
