@@ -426,22 +426,13 @@ struct OutsideTree {
     return full.back() == L'\\' ? full.substr(0, full.size() - 1) : full;
   }
   void expectUntouched() const {
-    EXPECT_EQ(namesIn(path()),
+    EXPECT_EQ(e2e::entryNamesIn(path()),
               (std::vector<std::wstring>{L"a.png", L"app.dll", L"b.png", L"empty"}));
     EXPECT_EQ(dir.readFile(L"app.dll"), "outside app");
     EXPECT_EQ(dir.readFile(L"a.png"), "outside a");
     EXPECT_EQ(dir.readFile(L"b.png"), "outside b");
     EXPECT_TRUE(e2e::isDirectory(path(L"empty")));
-    EXPECT_TRUE(namesIn(path(L"empty")).empty());
-  }
-  // Sorted, without "." and "..".
-  static std::vector<std::wstring> namesIn(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    for (const std::wstring& name : e2e::matchingNames(folder + L"\\*"))
-      if (name != L"." && name != L"..")
-        names.push_back(name);
-    std::sort(names.begin(), names.end());
-    return names;
+    EXPECT_TRUE(e2e::entryNamesIn(path(L"empty")).empty());
   }
   e2e::ProgramDir dir;
 };

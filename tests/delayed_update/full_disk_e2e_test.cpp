@@ -23,19 +23,6 @@ namespace {
 // blocks are left.
 constexpr size_t kBlock = 4096;
 
-// The small volume as a Windows path with a trailing backslash; empty when
-// none was mounted for this run.
-std::wstring smallVolume() {
-  const char* unixPath = std::getenv("ZEL_SMALL_VOLUME");
-  if (!unixPath || !*unixPath)
-    return L"";
-  std::wstring path = L"Z:" + e2e::utf8ToWide(unixPath);
-  for (wchar_t& c : path)
-    if (c == L'/')
-      c = L'\\';
-  return path + L"\\";
-}
-
 // Sets %TMP% of this process while it lives.
 class TmpOverride {
  public:
@@ -119,7 +106,7 @@ void expectOldOrNewVersions(const e2e::ProgramDir& dir) {
 }
 
 TEST(DelayedUpdateFullDisk, LogFillingUpDuringTheWalkEndsNothing) {
-  const std::wstring volume = smallVolume();
+  const std::wstring volume = e2e::smallVolume();
   if (volume.empty())
     GTEST_SKIP() << "no small volume mounted (run through run_on_small_volume.sh)";
   std::string earlierLog;

@@ -7,4 +7,5 @@
 #include "files.h"
 #include "process_run.h"
 #include "program_dir.h"
+#include "small_volume.h"
 #include "text.h"

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace e2e {
@@ -44,6 +45,16 @@ std::vector<std::wstring> matchingNames(const std::wstring& pattern) {
     names.push_back(found.cFileName);
   while (FindNextFileW(search, &found));
   FindClose(search);
+  return names;
+}
+
+std::vector<std::wstring> entryNamesIn(const std::wstring& folder) {
+  const bool endsInBackslash = !folder.empty() && folder.back() == L'\\';
+  std::vector<std::wstring> names;
+  for (const std::wstring& name : matchingNames(folder + (endsInBackslash ? L"*" : L"\\*")))
+    if (name != L"." && name != L"..")
+      names.push_back(name);
+  std::sort(names.begin(), names.end());
   return names;
 }
 

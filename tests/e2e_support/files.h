@@ -16,6 +16,9 @@ bool isDirectory(const std::wstring& path);
 std::wstring folderOf(const std::wstring& path);
 // Names of the entries that match a FindFirstFile pattern ("dir\\*.dmp").
 std::vector<std::wstring> matchingNames(const std::wstring& pattern);
+// Names of the entries of `folder` (with or without a trailing backslash),
+// sorted, without "." and "..".
+std::vector<std::wstring> entryNamesIn(const std::wstring& folder);
 
 // Everything below `folder` (trailing backslash), by relative path: a file's
 // content (a short text as it is, else its length and hash), "<dir>" for a

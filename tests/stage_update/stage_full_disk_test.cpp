@@ -16,25 +16,6 @@
 
 namespace {
 
-// The small volume as a Windows path with a trailing backslash; empty when
-// none was mounted for this run.
-std::wstring smallVolume() {
-  const char* unixPath = std::getenv("ZEL_SMALL_VOLUME");
-  std::wstring path = unixPath && *unixPath ? L"Z:" + e2e::utf8ToWide(unixPath) + L"/" : L"";
-  std::replace(path.begin(), path.end(), L'/', L'\\');
-  return path;
-}
-
-// The names in `folder`, sorted, without "." and "..".
-std::vector<std::wstring> namesIn(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  for (const std::wstring& name : e2e::matchingNames(folder + L"*"))
-    if (name != L"." && name != L"..")
-      names.push_back(name);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 void writeBytes(const std::wstring& path, size_t size) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -49,7 +30,7 @@ void writeBytes(const std::wstring& path, size_t size) {
 }
 
 TEST(StageUpdateFullDisk, StagingThatDoesNotFitIsRefusedAndLeavesTheEarlierOne) {
-  const std::wstring volume = smallVolume();
+  const std::wstring volume = e2e::smallVolume();
   if (volume.empty())
     GTEST_SKIP() << "no small volume mounted (run through run_on_small_volume.sh)";
   const std::wstring program = volume + L"app\\";
@@ -68,8 +49,8 @@ TEST(StageUpdateFullDisk, StagingThatDoesNotFitIsRefusedAndLeavesTheEarlierOne) 
   const staging::StageRun run = staging::stage(program + L"starter.exe", source.path());
   EXPECT_EQ(run.exitCode, 9u) << run.errors;
   EXPECT_NE(run.errors.find("stage-update: cannot write "), std::string::npos) << run.errors;
-  EXPECT_EQ(namesIn(program), (std::vector<std::wstring>{L"delayup", L"starter.exe"}));
-  EXPECT_EQ(namesIn(program + L"delayup\\"), (std::vector<std::wstring>{L"earlier.dll"}));
+  EXPECT_EQ(e2e::entryNamesIn(program), (std::vector<std::wstring>{L"delayup", L"starter.exe"}));
+  EXPECT_EQ(e2e::entryNamesIn(program + L"delayup\\"), (std::vector<std::wstring>{L"earlier.dll"}));
 }
 
 }  // namespace
