@@ -11,63 +11,80 @@ constexpr LONG kOpenFiles = 256;
 
 }  // namespace
 
+struct FlushQueue::State {
+  State()
+      : slots(CreateSemaphoreW(nullptr, kOpenFiles, kOpenFiles, nullptr)),
+        allDone(CreateEventW(nullptr, TRUE, TRUE, nullptr)) {
+    InitializeCriticalSection(&lock);
+  }
+  ~State() {
+    CloseHandle(slots);
+    CloseHandle(allDone);
+    DeleteCriticalSection(&lock);
+  }
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+
+  HANDLE slots;    // semaphore: files that may be open at once
+  HANDLE allDone;  // set while nothing is queued
+  CRITICAL_SECTION lock;
+  long pending = 0;
+  DWORD firstError = ERROR_SUCCESS;
+  std::wstring firstFailedPath;
+};
+
 struct FlushQueue::Item {
-  FlushQueue* queue;
+  std::shared_ptr<State> state;
   HANDLE file;
   std::wstring path;
 };
 
-FlushQueue::FlushQueue()
-    : slots_(CreateSemaphoreW(nullptr, kOpenFiles, kOpenFiles, nullptr)),
-      allDone_(CreateEventW(nullptr, TRUE, TRUE, nullptr)) {
-  InitializeCriticalSection(&lock_);
-}
+FlushQueue::FlushQueue() : state_(std::make_shared<State>()) {}
 
 FlushQueue::~FlushQueue() {
   waitForAll();
-  CloseHandle(slots_);
-  CloseHandle(allDone_);
-  DeleteCriticalSection(&lock_);
 }
 
 void FlushQueue::flushAndClose(HANDLE file, const std::wstring& path) {
-  WaitForSingleObject(slots_, INFINITE);
-  Item* item = new Item{this, file, path};
-  EnterCriticalSection(&lock_);
-  if (pending_++ == 0)
-    ResetEvent(allDone_);
-  LeaveCriticalSection(&lock_);
+  WaitForSingleObject(state_->slots, INFINITE);
+  Item* item = new Item{state_, file, path};
+  EnterCriticalSection(&state_->lock);
+  if (state_->pending++ == 0)
+    ResetEvent(state_->allDone);
+  LeaveCriticalSection(&state_->lock);
   if (!QueueUserWorkItem(flushItem, item, WT_EXECUTEDEFAULT))
     flushItem(item);
 }
 
 DWORD WINAPI FlushQueue::flushItem(void* argument) {
-  Item* item = static_cast<Item*>(argument);
-  FlushQueue& queue = *item->queue;
+  const std::unique_ptr<Item> item(static_cast<Item*>(argument));
+  State& state = *item->state;
   const DWORD error = FlushFileBuffers(item->file) ? ERROR_SUCCESS : GetLastError();
   CloseHandle(item->file);
-  EnterCriticalSection(&queue.lock_);
-  if (error != ERROR_SUCCESS && queue.firstError_ == ERROR_SUCCESS) {
-    queue.firstError_ = error;
-    queue.firstFailedPath_ = item->path;
+  ReleaseSemaphore(state.slots, 1, nullptr);
+  EnterCriticalSection(&state.lock);
+  if (error != ERROR_SUCCESS && state.firstError == ERROR_SUCCESS) {
+    state.firstError = error;
+    state.firstFailedPath = item->path;
   }
-  if (--queue.pending_ == 0)
-    SetEvent(queue.allDone_);
-  LeaveCriticalSection(&queue.lock_);
-  ReleaseSemaphore(queue.slots_, 1, nullptr);
-  delete item;
+  // Set under the lock, so that a file queued meanwhile cannot have its
+  // ResetEvent overtaken by this SetEvent.
+  if (--state.pending == 0)
+    SetEvent(state.allDone);
+  LeaveCriticalSection(&state.lock);
   return 0;
 }
 
 void FlushQueue::waitForAll() {
-  WaitForSingleObject(allDone_, INFINITE);
+  WaitForSingleObject(state_->allDone, INFINITE);
 }
 
 void FlushQueue::finish() {
   waitForAll();
-  if (firstError_ == ERROR_SUCCESS)
+  if (state_->firstError == ERROR_SUCCESS)
     return;
-  const bool full = firstError_ == ERROR_DISK_FULL || firstError_ == ERROR_HANDLE_DISK_FULL;
+  const DWORD error = state_->firstError;
+  const bool full = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
   failStage(full ? StageOutcome::diskFull : StageOutcome::cannotWrite,
-            L"cannot write " + firstFailedPath_ + L": " + systemMessage(firstError_));
+            L"cannot write " + state_->firstFailedPath + L": " + systemMessage(error));
 }

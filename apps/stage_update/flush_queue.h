@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 class FlushQueue {
@@ -22,14 +23,12 @@ class FlushQueue {
   void finish();
 
  private:
+  // Shared with the work items: the last one may still be leaving the lock
+  // when the waiter sees everything done and this queue goes away.
+  struct State;
   struct Item;
   static DWORD WINAPI flushItem(void* item);
   void waitForAll();
 
-  HANDLE slots_;    // semaphore: files that may be open at once
-  HANDLE allDone_;  // set while nothing is queued
-  CRITICAL_SECTION lock_;
-  long pending_ = 0;
-  DWORD firstError_ = ERROR_SUCCESS;
-  std::wstring firstFailedPath_;
+  std::shared_ptr<State> state_;
 };

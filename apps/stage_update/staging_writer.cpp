@@ -60,7 +60,9 @@ struct Copier {
   // flush.
   void copyFile(const std::wstring& from, const std::wstring& to) {
     // A link put in the file's place since the source was read is opened as
-    // itself, and refused.
+    // itself, and refused. A folder on the way swapped for a link is not
+    // seen here: the source is only read, so that reads other files at
+    // worst, and the staging stays inside the program folder.
     const OwnedHandle source =
         owned(CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                           FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
