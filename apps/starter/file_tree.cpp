@@ -29,6 +29,8 @@ using NtSetInformationFileCall = LONG(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, U
 using RtlNtStatusToDosErrorCall = ULONG(NTAPI*)(LONG);
 
 constexpr ULONG kFileRenameInformation = 10;
+// What a rename without replacing answers when the name is taken.
+constexpr LONG kStatusObjectNameCollision = static_cast<LONG>(0xC0000035);
 
 struct NtCalls {
   NtCreateFileCall createFile;
@@ -229,7 +231,8 @@ Opened openChildDirectory(const HeldDirectory& parent, const std::string& name, 
   return openRelative(parent, utf8ToUtf16(name), kWalkAccess, disposition, FILE_DIRECTORY_FILE);
 }
 
-bool renameInto(HANDLE entry, const HeldDirectory& to, const std::wstring& name, bool replace) {
+// The NTSTATUS of the rename: negative when it failed.
+LONG renameInto(HANDLE entry, const HeldDirectory& to, const std::wstring& name, bool replace) {
   // FILE_RENAME_INFORMATION, spelt out: the SDKs do not agree on its name.
   struct RenameInformation {
     BOOLEAN replaceIfExists;
@@ -245,7 +248,7 @@ bool renameInto(HANDLE entry, const HeldDirectory& to, const std::wstring& name,
   std::memcpy(info->fileName, name.data(), info->fileNameLength);
   IO_STATUS_BLOCK status = {};
   return nt().setInformationFile(entry, &status, info, static_cast<ULONG>(buffer.size()),
-                                 kFileRenameInformation) >= 0;
+                                 kFileRenameInformation);
 }
 
 // The entry goes when its last handle closes.
@@ -422,20 +425,26 @@ bool moveEntry(const HeldDirectory& from,
     const OwnedHandle sourceHandle = own(source.handle);
     requireItself(source.handle, from, wideName);
     requireInPlace(to);
-    // The usual case in one step: nothing at `toName` yet.
-    if (renameInto(source.handle, to, wideToName, false))
+    // The usual case in one step: nothing at `toName` yet. Any other failure
+    // than a name taken leaves the file there alone.
+    const LONG firstTry = renameInto(source.handle, to, wideToName, false);
+    if (firstTry >= 0)
       return true;
+    if (firstTry != kStatusObjectNameCollision)
+      return false;
+    // Only a writable file is replaced (Windows refuses a read-only one, Wine
+    // would not), never a folder or a link. The replacing rename fails while
+    // anybody holds the file, and then nothing has changed.
     {
-      const Opened existing =
-          openRelative(to, wideToName, DELETE | FILE_READ_ATTRIBUTES, FILE_OPEN, 0);
+      const Opened existing = openRelative(to, wideToName, FILE_READ_ATTRIBUTES, FILE_OPEN, 0);
       if (existing.handle) {
         const OwnedHandle existingHandle = own(existing.handle);
         const DWORD attributes = requireItself(existing.handle, to, wideToName);
-        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) || !markForDeletion(existing.handle))
+        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
           return false;
       }
     }
-    return renameInto(source.handle, to, wideToName, true);
+    return renameInto(source.handle, to, wideToName, true) >= 0;
   } catch (const LinkRefusedException&) {
     throw;
   } catch (...) {

@@ -684,6 +684,8 @@ TEST(MoveEntry, HeldFileAtEitherEndIsNotMoved) {
       {"destination held", L"to", 0},
       {"source held", L"from", 0},
       {"source read by another program", L"from", FILE_SHARE_READ},
+      // The file in the way must not be doomed when it cannot be replaced.
+      {"destination held, deletion shared", L"to", FILE_SHARE_READ | FILE_SHARE_DELETE},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
