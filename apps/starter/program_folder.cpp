@@ -49,11 +49,6 @@ std::wstring mappedFileNameOf(HMODULE image) {
   });
 }
 
-std::wstring moduleFileNameOf(HMODULE image) {
-  return grownText(
-      [image](wchar_t* buffer, DWORD size) { return GetModuleFileNameW(image, buffer, size); });
-}
-
 // Where a loaded image's header bytes end (SizeOfHeaders: the loader maps
 // them unchanged but for the image base it relocated to) and where its image
 // base lies among them. False when `image` does not look like one.
@@ -119,14 +114,10 @@ std::wstring win32PathOfNtName(const std::wstring& ntName) {
 }
 
 std::wstring runningProgramFolder() {
+  // Only the mapped name: on Windows it names the file the image was mapped
+  // from, links already followed. The module file name is the one the
+  // process was started by, which a link re-pointed since leads elsewhere.
   const HMODULE image = GetModuleHandleW(nullptr);
-  for (const std::wstring& candidate :
-       {win32PathOfNtName(mappedFileNameOf(image)), moduleFileNameOf(image)}) {
-    if (candidate.empty())
-      continue;
-    const std::wstring folder = provenImageFolder(candidate, image);
-    if (!folder.empty())
-      return folder;
-  }
-  return std::wstring();
+  const std::wstring mapped = win32PathOfNtName(mappedFileNameOf(image));
+  return mapped.empty() ? std::wstring() : provenImageFolder(mapped, image);
 }

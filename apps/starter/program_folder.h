@@ -23,8 +23,8 @@ std::wstring provenImageFolder(const std::wstring& candidate, HMODULE image);
 std::wstring win32PathOfNtName(const std::wstring& ntName);
 
 // The folder of the running program's image, with a trailing backslash: the
-// image's mapped file name is tried first, then its module file name, and the
-// first that provenImageFolder proves wins. Both are names, which a link
-// re-pointed meanwhile may send elsewhere; the proof refuses what they lead
-// to then. Empty when neither proves out.
+// folder of the image's mapped file, proven by provenImageFolder. Under Wine
+// the mapped name keeps the links it was started through; a link re-pointed
+// meanwhile then leads to another file, which the proof refuses unless it is
+// an identical copy of this program. Empty when it does not prove out.
 std::wstring runningProgramFolder();
