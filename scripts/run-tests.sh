@@ -42,5 +42,6 @@ printf '[test] running ctest\n'
 cd "$root/build/mingw"
 # Two tests at a time, one a core: most of a test's time is Wine waiting on
 # its child processes. They share the Wine prefix, so a test that changes
-# state of the whole prefix holds a RESOURCE_LOCK (tests/CMakeLists.txt).
+# state of the whole prefix keeps the change out of the other tests' way
+# (tests/CMakeLists.txt).
 ctest --output-on-failure --timeout 600 -j2 "$@"
