@@ -210,40 +210,18 @@ std::optional<FileId> removeWithWarning(const HeldDirectory& program,
   }
 }
 
-using HeldGuard = std::unique_ptr<void, void (*)(void*)>;
-
-void releaseGuard(void* mutex) {
-  ReleaseMutex(mutex);
-  CloseHandle(mutex);
-}
-
-// The update guard, taken without waiting so that no updater starts writing
-// while the clean-up removes. Null when somebody holds it, or it cannot be
-// told. One left abandoned by an updater that died counts as free.
-HeldGuard takeUpdateGuard(const std::string& programPath) {
-  HeldGuard none(nullptr, &releaseGuard);
-  const std::wstring name = utf8ToUtf16(updateGuardName(programPath));
-  HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
-  if (!mutex)
-    return none;
-  const DWORD wait = WaitForSingleObject(mutex, 0);
-  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) {
-    CloseHandle(mutex);
-    return none;
-  }
-  return HeldGuard(mutex, &releaseGuard);
-}
-
 }  // namespace
 
 DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
                                      unsigned long settleMilliseconds) {
   DelayedUpdateDirs dirs;
   std::string backupName;
+  // The launcher runs elevated: without a folder of its own it updates
+  // nothing, least of all the current directory.
+  if (programDir.empty())
+    return dirs;
   try {
-    // Poco refuses an empty path; a bare-name start means the current
-    // directory, made absolute so the final clean-up finds the same place.
-    dirs.programDir = programDir.empty() ? Poco::Path::current() : programDir;
+    dirs.programDir = programDir;
     dirs.updateDir = joinPath(dirs.programDir, kUpdateDirName);
     backupName = "bk_" + std::to_string(Poco::Timestamp().epochTime());
     if (!Poco::File(dirs.updateDir).exists())
@@ -300,9 +278,10 @@ void removeDelayedUpdateLeftovers(const DelayedUpdateDirs& dirs, const std::stri
   try {
     const HeldDirectory program = openDirectory(dirs.programDir);
     if (dirs.updateDirLeft) {
-      // An updater may be adding to it: it stays for the next start.
-      const HeldGuard guard = takeUpdateGuard(programPath);
-      if (guard) {
+      // An updater may be adding to it: it stays for the next start. The
+      // guard, taken without waiting, keeps one from starting meanwhile.
+      HeldUpdateGuard guard;
+      if (takeUpdateGuard(updateGuardName(programPath), 0, guard) == GuardWait::taken) {
         try {
           removeTreeIfSame(program, kUpdateDirName, *dirs.updateDirLeft);
         } catch (...) {

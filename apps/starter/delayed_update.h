@@ -34,7 +34,7 @@ struct DelayedUpdateDirs {
 constexpr unsigned long kUpdateSettleMilliseconds = 300;
 
 // Applies a pending update below `programDir` (UTF-8, trailing backslash; empty
-// means the current directory), then waits `settleMilliseconds` and removes
+// applies nothing), then waits `settleMilliseconds` and removes
 // the staging directory and this start's backup directory. Never throws, never
 // shows a message.
 DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,

@@ -327,7 +327,8 @@ TEST(DelayedUpdate, DirectoryThatCannotBeCreatedEndsTheWalkAndRestores) {
             debug("restore file " + dirs.backupDir + "\\app.dll to " + app.utf8Path(L"app.dll")));
 }
 
-TEST(DelayedUpdate, EmptyProgramDirectoryMeansTheCurrentDirectory) {
+// Nothing is applied in the current directory for want of a program folder.
+TEST(DelayedUpdate, EmptyProgramDirectoryAppliesNothing) {
   const auto app = e2e::ProgramDir::withoutStarter(L"cwd");
   app.writeFile(L"app.dll", "old app");
   app.writeFile(L"delayup\\app.dll", "new app");
@@ -336,12 +337,12 @@ TEST(DelayedUpdate, EmptyProgramDirectoryMeansTheCurrentDirectory) {
   ASSERT_TRUE(SetCurrentDirectoryW(app.path().c_str()));
   LogCapture log;
   const DelayedUpdateDirs dirs = applyDelayedUpdate("", 0);
+  removeDelayedUpdateLeftovers(dirs, app.utf8Path(L"starter.exe"));
   SetCurrentDirectoryW(previous);
 
-  EXPECT_EQ(app.readFile(L"app.dll"), "new app");
-  EXPECT_FALSE(app.exists(L"delayup"));
-  EXPECT_EQ(dirs.updateDir, app.utf8Path(L"delayup"));
-  EXPECT_EQ(dirs.backupDir.rfind(app.utf8Path(L"bk_"), 0), 0u) << dirs.backupDir;
+  EXPECT_EQ(app.readFile(L"app.dll"), "old app");
+  EXPECT_EQ(app.readFile(L"delayup\\app.dll"), "new app");
+  EXPECT_TRUE(dirs.updateDir.empty());
   expectNoBackupDirectory(app);
 }
 
