@@ -115,8 +115,8 @@ StageResult stageOrThrow(const StageRequest& request, const StageObserver& obser
   if (result.files == 0)
     failStage(StageOutcome::sourceMissingOrEmpty, L"no file below " + request.sourceFolder);
 
-  const HeldGuard guard =
-      takeUpdateGuard(updateGuardName(ansiCommandLineText(request.launcherPath)), deadline);
+  const HeldUpdateGuard guard =
+      takeStagingGuard(updateGuardName(ansiCommandLineText(request.launcherPath)), deadline);
   const HeldLog log = holdLauncherLog(programFolder, deadline);
   notify(observer, StagePoint::guardTaken);
 

@@ -14,25 +14,14 @@ DWORD millisecondsUntil(Deadline deadline) {
 
 }  // namespace
 
-void GuardRelease::operator()(HANDLE mutex) const {
-  ReleaseMutex(mutex);
-  CloseHandle(mutex);
-}
-
-HeldGuard takeUpdateGuard(const std::string& name, Deadline deadline) {
-  HANDLE mutex = CreateMutexW(nullptr, FALSE, utf8ToUtf16(name).c_str());
-  if (!mutex)
-    failStage(StageOutcome::unexpectedError,
-              L"cannot open the update guard: " + systemMessage(GetLastError()));
-  switch (WaitForSingleObject(mutex, millisecondsUntil(deadline))) {
-    case WAIT_OBJECT_0:
-    case WAIT_ABANDONED:
-      return HeldGuard(mutex);
-    case WAIT_TIMEOUT:
-      CloseHandle(mutex);
+HeldUpdateGuard takeStagingGuard(const std::string& name, Deadline deadline) {
+  HeldUpdateGuard guard;
+  switch (takeUpdateGuard(name, millisecondsUntil(deadline), guard)) {
+    case GuardWait::taken:
+      return guard;
+    case GuardWait::heldElsewhere:
       failStage(StageOutcome::updaterBusy, L"another updater is staging for this launcher");
     default:
-      CloseHandle(mutex);
       failStage(StageOutcome::unexpectedError,
                 L"cannot take the update guard: " + systemMessage(GetLastError()));
   }

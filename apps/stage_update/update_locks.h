@@ -3,15 +3,13 @@
 // launcher already past the guard holds while it applies a staging.
 #pragma once
 
+#include "update_guard.h"
+
 #include <windows.h>
 
 #include <memory>
 #include <string>
 
-struct GuardRelease {
-  void operator()(HANDLE mutex) const;
-};
-using HeldGuard = std::unique_ptr<void, GuardRelease>;
 using HeldLog = std::unique_ptr<void, decltype(&CloseHandle)>;
 
 // A point in time given as GetTickCount64's reading.
@@ -20,7 +18,7 @@ using Deadline = unsigned long long;
 // Owns the guard named `name` until the result goes. An abandoned guard
 // (its updater died) is taken like a free one. Refuses (updaterBusy) when
 // another updater still holds it at `deadline`.
-HeldGuard takeUpdateGuard(const std::string& name, Deadline deadline);
+HeldUpdateGuard takeStagingGuard(const std::string& name, Deadline deadline);
 
 // Opens the program folder's log\start.log for writing, shared with nobody,
 // waiting while a launcher holds it: that launcher is applying a staging.

@@ -68,6 +68,28 @@ std::string updateGuardName(const std::string& programPath) {
   return md5Hex(ansiToUtf8(Poco::toLower(text)));
 }
 
+void UpdateGuardRelease::operator()(void* mutex) const {
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
+}
+
+GuardWait takeUpdateGuard(const std::string& name,
+                          unsigned long milliseconds,
+                          HeldUpdateGuard& guard) {
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, utf8ToUtf16(name).c_str());
+  if (!mutex)
+    return GuardWait::failed;
+  const DWORD wait = WaitForSingleObject(mutex, milliseconds);
+  if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) {
+    guard.reset(mutex);
+    return GuardWait::taken;
+  }
+  const DWORD error = GetLastError();
+  CloseHandle(mutex);
+  SetLastError(error);
+  return wait == WAIT_TIMEOUT ? GuardWait::heldElsewhere : GuardWait::failed;
+}
+
 bool checkUpdateGuard(const std::string& programPath) {
   try {
     const OwnedHandle guard = openGuardMutex(updateGuardName(programPath));

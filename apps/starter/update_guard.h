@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 // MD5 (RFC 1321) of the text's bytes as 32 lowercase hexadecimal digits.
@@ -15,3 +16,19 @@ std::string updateGuardName(const std::string& programPath);
 // died counts as free. Any failure of the guard itself lets the start go on;
 // in no case does the calling thread own the guard afterwards.
 bool checkUpdateGuard(const std::string& programPath);
+
+// The update guard while this thread owns it; released and closed when the
+// value goes.
+struct UpdateGuardRelease {
+  void operator()(void* mutex) const;
+};
+using HeldUpdateGuard = std::unique_ptr<void, UpdateGuardRelease>;
+
+enum class GuardWait { taken, heldElsewhere, failed };
+
+// Waits up to `milliseconds` for the guard named `name` (updateGuardName),
+// which `guard` then holds. One left abandoned by an updater that died counts
+// as taken. After `failed`, GetLastError tells why.
+GuardWait takeUpdateGuard(const std::string& name,
+                          unsigned long milliseconds,
+                          HeldUpdateGuard& guard);
