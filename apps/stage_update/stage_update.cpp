@@ -1,5 +1,6 @@
 #include "stage_update.h"
 
+#include "delayed_update.h"
 #include "encoding.h"
 #include "file_tree.h"
 #include "install_paths.h"
@@ -28,7 +29,7 @@ struct StagingFolders {
 };
 
 StagingFolders stagingFoldersIn(const std::wstring& programFolder) {
-  return {programFolder, programFolder + L"delayup", programFolder + kStagingSideFolder,
+  return {programFolder, programFolder + kUpdateDirNameWide, programFolder + kStagingSideFolder,
           programFolder + kReplacedSideFolder};
 }
 

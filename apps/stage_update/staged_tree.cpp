@@ -1,5 +1,6 @@
 #include "staged_tree.h"
 
+#include "delayed_update.h"
 #include "encoding.h"
 #include "file_tree.h"
 #include "install_paths.h"
@@ -14,7 +15,7 @@ namespace {
 
 // Names in the program folder that belong to the launcher or to staging
 // itself: staged there, they would be moved onto the staging being walked.
-const std::array<const wchar_t*, 3> kReservedTopNames = {L"delayup", kStagingSideFolder,
+const std::array<const wchar_t*, 3> kReservedTopNames = {kUpdateDirNameWide, kStagingSideFolder,
                                                          kReplacedSideFolder};
 
 bool isDeviceName(const std::wstring& name) {

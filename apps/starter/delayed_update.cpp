@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr char kUpdateDirName[] = "delayup";
-
 // More would mean something keeps making backup directories; the update is
 // then not applied rather than searched for a free name without end.
 constexpr int kBackupNameAttempts = 100;

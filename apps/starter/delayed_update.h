@@ -9,6 +9,11 @@
 #include <optional>
 #include <string>
 
+// The staging directory's name in the program folder, the one an updater
+// fills; wide for callers that spell paths in UTF-16.
+constexpr char kUpdateDirName[] = "delayup";
+constexpr wchar_t kUpdateDirNameWide[] = L"delayup";
+
 struct DelayedUpdateDirs {
   // Where the update works: the program directory, absolute.
   std::string programDir;
