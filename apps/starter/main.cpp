@@ -8,7 +8,7 @@
 #include "logging.h"
 #include "program_folder.h"
 #include "startup_log.h"
-#include "update_guard.h"
+#include "update_check.h"
 #include "delayed_update.h"
 
 #include <Poco/Exception.h>

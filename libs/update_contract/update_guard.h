@@ -1,4 +1,9 @@
+// The update guard: the named mutex an updater holds while it installs, which
+// the launcher tests before it touches anything. Its name and how it is taken
+// are what both sides must agree on.
 #pragma once
+
+#include "owned_handle.h"
 
 #include <memory>
 #include <string>
@@ -11,12 +16,6 @@ std::string md5Hex(const std::string& text);
 // converted from the ANSI code page to UTF-8.
 std::string updateGuardName(const std::string& programPath);
 
-// Returns false, after telling the user, when an updater holds the guard for
-// three attempts one second apart. A guard left abandoned by an updater that
-// died counts as free. Any failure of the guard itself lets the start go on;
-// in no case does the calling thread own the guard afterwards.
-bool checkUpdateGuard(const std::string& programPath);
-
 // The update guard while this thread owns it; released and closed when the
 // value goes.
 struct UpdateGuardRelease {
@@ -26,9 +25,17 @@ using HeldUpdateGuard = std::unique_ptr<void, UpdateGuardRelease>;
 
 enum class GuardWait { taken, heldElsewhere, failed };
 
-// Waits up to `milliseconds` for the guard named `name` (updateGuardName),
-// which `guard` then holds. One left abandoned by an updater that died counts
-// as taken. After `failed`, GetLastError tells why.
+// Opens the guard named `name` (updateGuardName), creating it when missing,
+// without taking it; empty when it cannot be opened (GetLastError tells why).
+UniqueHandle openUpdateGuard(const std::string& name);
+
+// Waits up to `milliseconds` for the guard open in `guard`. One left
+// abandoned by an updater that died counts as taken: the calling thread then
+// owns it, as after a free one. After `failed`, GetLastError tells why.
+GuardWait waitForUpdateGuard(HANDLE guard, unsigned long milliseconds);
+
+// Opens the guard named `name` and waits up to `milliseconds` for it, which
+// `guard` then holds.
 GuardWait takeUpdateGuard(const std::string& name,
                           unsigned long milliseconds,
                           HeldUpdateGuard& guard);

@@ -1,3 +1,4 @@
+#include "update_check.h"
 #include "update_guard.h"
 
 #include <windows.h>
