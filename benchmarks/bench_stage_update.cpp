@@ -4,7 +4,6 @@
 // CopyFileW. Each run starts from no staging; removals are not timed. Prints
 // the medians and their ratio.
 //   bench_stage_update <work folder> [files] [folders] [bytes per file] [runs]
-#include "encoding.h"
 #include "file_tree.h"
 #include "stage_update.h"
 
@@ -116,7 +115,7 @@ int wmain(int argc, wchar_t** argv) {
           std::fprintf(stderr, "staging failed: %ls\n", result.message.c_str());
           return 1;
         }
-        removeTree(openDirectory(utf16ToUtf8(program)), "delayup");
+        removeTree(openDirectory(program), L"delayup");
       } else {
         const bool ok = bareCopy(source, copy);
         copied.push_back(secondsSince(start));
@@ -124,12 +123,12 @@ int wmain(int argc, wchar_t** argv) {
           std::fprintf(stderr, "copy failed: %lu\n", GetLastError());
           return 1;
         }
-        removeTree(openDirectory(utf16ToUtf8(work)), "copy");
+        removeTree(openDirectory(work), L"copy");
       }
     }
   }
-  removeTree(openDirectory(utf16ToUtf8(work)), "app");
-  removeTree(openDirectory(utf16ToUtf8(work)), "src");
+  removeTree(openDirectory(work), L"app");
+  removeTree(openDirectory(work), L"src");
   RemoveDirectoryW(work.c_str());
   std::printf("%d files in %d folders, %zu bytes each, %d runs per side\n", files, folders, bytes,
               runs);

@@ -83,8 +83,5 @@ void FlushQueue::finish() {
   waitForAll();
   if (state_->firstError == ERROR_SUCCESS)
     return;
-  const DWORD error = state_->firstError;
-  const bool full = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
-  failStage(full ? StageOutcome::diskFull : StageOutcome::cannotWrite,
-            L"cannot write " + state_->firstFailedPath + L": " + systemMessage(error));
+  failWrite(state_->firstFailedPath, state_->firstError);
 }

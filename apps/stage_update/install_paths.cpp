@@ -1,6 +1,9 @@
 #include "install_paths.h"
 
+#include "file_names.h"
 #include "final_path.h"
+#include "owned_handle.h"
+#include "paths.h"
 #include "stage_failure.h"
 
 #include <windows.h>
@@ -9,15 +12,12 @@
 
 namespace {
 
-using OwnedHandle = std::unique_ptr<void, decltype(&CloseHandle)>;
-
 // Opens a file or a folder for its attributes only, sharing everything, so a
 // running launcher or a folder in use is no obstacle.
-OwnedHandle openForAttributes(const std::wstring& path) {
-  HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  return OwnedHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle, &CloseHandle);
+UniqueHandle openForAttributes(const std::wstring& path) {
+  return ownHandle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
 bool isFolder(HANDLE handle) {
@@ -32,14 +32,10 @@ std::wstring withTrailingBackslash(std::wstring path) {
   return path;
 }
 
-bool startsWith(const std::wstring& text, const std::wstring& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 }  // namespace
 
 std::wstring programFolderOf(const std::wstring& launcherPath) {
-  const OwnedHandle launcher = openForAttributes(launcherPath);
+  const UniqueHandle launcher = openForAttributes(launcherPath);
   if (!launcher || isFolder(launcher.get()))
     failStage(StageOutcome::launcherNotFound, L"no launcher at " + launcherPath);
   const std::wstring finalPath = finalPathOf(launcher.get());
@@ -51,8 +47,8 @@ std::wstring programFolderOf(const std::wstring& launcherPath) {
 
 std::wstring resolvedSourceFolder(const std::wstring& sourceFolder,
                                   const std::wstring& programFolder) {
-  const OwnedHandle source =
-      sourceFolder.empty() ? OwnedHandle(nullptr, &CloseHandle) : openForAttributes(sourceFolder);
+  const UniqueHandle source =
+      sourceFolder.empty() ? UniqueHandle() : openForAttributes(sourceFolder);
   if (!source || !isFolder(source.get()))
     failStage(StageOutcome::sourceMissingOrEmpty, L"no folder at " + sourceFolder);
   const std::wstring finalPath = finalPathOf(source.get());
@@ -64,26 +60,4 @@ std::wstring resolvedSourceFolder(const std::wstring& sourceFolder,
     failStage(StageOutcome::sourceOverlapsProgram,
               sourceFolder + L" and the program folder " + programFolder + L" overlap");
   return withTrailingBackslash(finalPath);
-}
-
-std::wstring foldedName(const std::wstring& text) {
-  std::wstring folded = text;
-  if (!folded.empty())
-    CharUpperBuffW(&folded[0], static_cast<DWORD>(folded.size()));
-  return folded;
-}
-
-std::string ansiCommandLineText(const std::wstring& path) {
-  if (path.empty())
-    return std::string();
-  const int size = WideCharToMultiByte(CP_ACP, 0, path.c_str(), static_cast<int>(path.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string ansi(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, path.c_str(), static_cast<int>(path.size()), &ansi[0], size,
-                      nullptr, nullptr);
-  return ansi;
-}
-
-bool pathExists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -14,12 +14,3 @@ std::wstring programFolderOf(const std::wstring& launcherPath);
 // (sourceOverlapsProgram).
 std::wstring resolvedSourceFolder(const std::wstring& sourceFolder,
                                   const std::wstring& programFolder);
-
-// `text` with its letters in one case, as the file system compares names.
-std::wstring foldedName(const std::wstring& text);
-
-// The narrow text the launcher receives as argv[0] when started by `path`:
-// converted to the ANSI code page as the system does for a command line.
-std::string ansiCommandLineText(const std::wstring& path);
-
-bool pathExists(const std::wstring& path);

@@ -17,3 +17,7 @@ struct StageFailure {
 
 // The system's text for a Win32 error code, without its line end.
 std::wstring systemMessage(unsigned long error);
+
+// A write to `path` refused with `error`: diskFull when the volume is full,
+// else cannotWrite.
+[[noreturn]] void failWrite(const std::wstring& path, unsigned long error);

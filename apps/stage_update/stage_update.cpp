@@ -1,23 +1,21 @@
 #include "stage_update.h"
 
-#include "delayed_update.h"
 #include "encoding.h"
 #include "file_tree.h"
 #include "install_paths.h"
+#include "paths.h"
 #include "stage_failure.h"
 #include "staged_tree.h"
 #include "staging_writer.h"
 #include "update_guard.h"
 #include "update_locks.h"
+#include "update_names.h"
 
 #include <Poco/Exception.h>
 
 #include <windows.h>
 
 #include <exception>
-
-const wchar_t kStagingSideFolder[] = L"delayup.staging";
-const wchar_t kReplacedSideFolder[] = L"delayup.replaced";
 
 namespace {
 
@@ -29,7 +27,7 @@ struct StagingFolders {
 };
 
 StagingFolders stagingFoldersIn(const std::wstring& programFolder) {
-  return {programFolder, programFolder + kUpdateDirNameWide, programFolder + kStagingSideFolder,
+  return {programFolder, programFolder + kUpdateDirName, programFolder + kStagingSideFolder,
           programFolder + kReplacedSideFolder};
 }
 
@@ -41,8 +39,7 @@ void notify(const StageObserver& observer, StagePoint point, unsigned long long 
 // Removes a folder of the program folder without following a link in it.
 void removeIfPresent(const StagingFolders& folders, const std::wstring& path) {
   if (pathExists(path))
-    removeTree(openDirectory(utf16ToUtf8(folders.programFolder)),
-               utf16ToUtf8(path.substr(folders.programFolder.size())));
+    removeTree(openDirectory(folders.programFolder), path.substr(folders.programFolder.size()));
 }
 
 bool isPlainFolder(const std::wstring& path) {
@@ -116,8 +113,7 @@ StageResult stageOrThrow(const StageRequest& request, const StageObserver& obser
   if (result.files == 0)
     failStage(StageOutcome::sourceMissingOrEmpty, L"no file below " + request.sourceFolder);
 
-  const HeldUpdateGuard guard =
-      takeStagingGuard(updateGuardName(ansiCommandLineText(request.launcherPath)), deadline);
+  const HeldUpdateGuard guard = takeStagingGuard(updateGuardNameOf(request.launcherPath), deadline);
   const HeldLog log = holdLauncherLog(programFolder, deadline);
   notify(observer, StagePoint::guardTaken);
 
@@ -142,19 +138,6 @@ StageResult stageOrThrow(const StageRequest& request, const StageObserver& obser
 }
 
 }  // namespace
-
-std::wstring systemMessage(unsigned long error) {
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring message = length ? std::wstring(text, length) : std::wstring();
-  LocalFree(text);
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                              message.back() == L' ' || message.back() == L'.'))
-    message.pop_back();
-  return message + L" (error " + std::to_wstring(error) + L")";
-}
 
 StageResult stageUpdate(const StageRequest& request, const StageObserver& observer) {
   StageResult result;

@@ -68,8 +68,3 @@ using StageObserver = std::function<void(StagePoint point, unsigned long long fi
 // later call finishes or discards what an interrupted one left. Nothing
 // outside "delayup" and its side folders is written. Never throws.
 StageResult stageUpdate(const StageRequest& request, const StageObserver& observer = {});
-
-// The side folders a staging uses next to "delayup"; the launcher never
-// treats them as a staging.
-extern const wchar_t kStagingSideFolder[];   // the new staging while it is built
-extern const wchar_t kReplacedSideFolder[];  // the earlier staging while it is swapped out

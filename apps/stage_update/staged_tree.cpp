@@ -1,13 +1,13 @@
 #include "staged_tree.h"
 
-#include "delayed_update.h"
 #include "encoding.h"
+#include "file_names.h"
 #include "file_tree.h"
-#include "install_paths.h"
+#include "folder_mapping.h"
 #include "stage_failure.h"
+#include "update_names.h"
 
 #include <Poco/Exception.h>
-#include <Poco/Path.h>
 
 #include <array>
 
@@ -15,34 +15,8 @@ namespace {
 
 // Names in the program folder that belong to the launcher or to staging
 // itself: staged there, they would be moved onto the staging being walked.
-const std::array<const wchar_t*, 3> kReservedTopNames = {kUpdateDirNameWide, kStagingSideFolder,
+const std::array<const wchar_t*, 3> kReservedTopNames = {kUpdateDirName, kStagingSideFolder,
                                                          kReplacedSideFolder};
-
-bool isDeviceName(const std::wstring& name) {
-  const std::wstring stem = foldedName(name.substr(0, name.find(L'.')));
-  static const std::array<const wchar_t*, 4> kDevices = {L"CON", L"PRN", L"AUX", L"NUL"};
-  for (const wchar_t* device : kDevices) {
-    if (stem == device)
-      return true;
-  }
-  return stem.size() == 4 && (stem.compare(0, 3, L"COM") == 0 || stem.compare(0, 3, L"LPT") == 0) &&
-         stem[3] >= L'1' && stem[3] <= L'9';
-}
-
-// The walk joins each name to a Poco path and back: a name that does not come
-// back whole as one file name lands elsewhere, and one that Win32 trims or
-// takes for a device cannot be opened at all.
-bool walkKeepsName(const std::wstring& name) {
-  if (name.empty() || name.back() == L'.' || name.back() == L' ' || isDeviceName(name))
-    return false;
-  try {
-    const std::string utf8 = utf16ToUtf8(name);
-    const Poco::Path path(utf8, Poco::Path::PATH_WINDOWS);
-    return path.depth() == 0 && !path.isAbsolute() && path.getFileName() == utf8;
-  } catch (const Poco::Exception&) {
-    return false;
-  }
-}
 
 void refuseUnplaceable(const std::wstring& name, const std::wstring& path) {
   if (!walkKeepsName(name))
@@ -54,7 +28,7 @@ void refuseUnplaceable(const std::wstring& name, const std::wstring& path) {
 void readSourceFolder(const HeldDirectory& folder, const std::wstring& path, StagedNode& node) {
   for (const TreeEntry& entry : listEntries(folder)) {
     StagedNode child;
-    child.name = utf8ToUtf16(entry.name);
+    child.name = entry.name;
     child.isFolder = entry.isDirectory;
     const std::wstring childPath = path + child.name;
     if (entry.isLink)
@@ -75,11 +49,11 @@ void refuseReservedNames(const StagedNode& root, const std::wstring& sourceFolde
                 L"the launcher cannot place " + sourceFolder + reserved);
   }
   // The launcher writes its log there while it walks the staging.
-  const auto log = root.children.find(L"LOG");
+  const auto log = root.children.find(foldedName(kLauncherLogFolder));
   if (log != root.children.end() && log->second.isFolder &&
-      log->second.children.count(L"START.LOG"))
+      log->second.children.count(foldedName(kLauncherLogFile)))
     failStage(StageOutcome::unplaceableName,
-              L"the launcher cannot place " + sourceFolder + L"log\\start.log");
+              L"the launcher cannot place " + sourceFolder + launcherLogPath());
 }
 
 // `incoming`'s children go into `target`; where both have something at a
@@ -102,15 +76,14 @@ void readStagingFolder(const HeldDirectory& folder, const std::wstring& path, St
       continue;
     StagedNode child;
     child.isFolder = entry.isDirectory;
-    const std::wstring childPath = path + utf8ToUtf16(entry.name);
+    const std::wstring childPath = path + entry.name;
     if (!child.isFolder) {
-      child.name = utf8ToUtf16(entry.name);
+      child.name = entry.name;
       child.sourcePath = childPath;
       node.children[foldedName(child.name)] = std::move(child);
       continue;
     }
-    // The walk's own mapping: the name without its last dot-suffix.
-    child.name = utf8ToUtf16(Poco::Path(entry.name).getBaseName());
+    child.name = landingFolderName(entry.name);
     readStagingFolder(openSubdirectory(folder, entry.name), childPath + L"\\", child);
     if (child.name.empty()) {
       mergeChildren(node, std::move(child), true);
@@ -129,7 +102,7 @@ StagedNode readSourceTree(const std::wstring& sourceFolder) {
   StagedNode root;
   root.isFolder = true;
   try {
-    readSourceFolder(openDirectory(utf16ToUtf8(sourceFolder)), sourceFolder, root);
+    readSourceFolder(openDirectory(sourceFolder), sourceFolder, root);
   } catch (const Poco::FileException& e) {
     failStage(StageOutcome::sourceUnreadable, utf8ToUtf16(e.displayText()));
   }
@@ -140,7 +113,7 @@ StagedNode readSourceTree(const std::wstring& sourceFolder) {
 StagedNode readEarlierStaging(const std::wstring& stagingFolder) {
   StagedNode root;
   root.isFolder = true;
-  readStagingFolder(openDirectory(utf16ToUtf8(stagingFolder)), stagingFolder + L"\\", root);
+  readStagingFolder(openDirectory(stagingFolder), stagingFolder + L"\\", root);
   return root;
 }
 
@@ -155,14 +128,11 @@ unsigned long long countFiles(const StagedNode& tree) {
   return files;
 }
 
-std::wstring stagedFolderName(const StagedNode& parent, const StagedNode& folder) {
-  if (folder.name.find(L'.') == std::wstring::npos)
-    return folder.name;
-  for (int attempt = 1;; ++attempt) {
-    const std::wstring candidate =
-        folder.name + L".d" + (attempt == 1 ? std::wstring() : std::to_wstring(attempt));
-    const auto clash = parent.children.find(foldedName(candidate));
-    if (clash == parent.children.end() || clash->second.isFolder)
-      return candidate;
+std::vector<std::wstring> fileNamesOf(const StagedNode& folder) {
+  std::vector<std::wstring> names;
+  for (const auto& child : folder.children) {
+    if (!child.second.isFolder)
+      names.push_back(child.second.name);
   }
+  return names;
 }

@@ -1,10 +1,12 @@
 // A staging as the launcher will place it: every name the one it takes in the
 // program folder. Read from the source folder or from an earlier staging,
-// merged, then written out with folder names the launcher's walk maps back.
+// merged, then written out with folder names the launcher's walk maps back
+// (folder_mapping.h).
 #pragma once
 
 #include <map>
 #include <string>
+#include <vector>
 
 struct StagedNode {
   std::wstring name;  // as it is to stand in the program folder
@@ -31,7 +33,6 @@ void addMissingFrom(StagedNode& newer, StagedNode&& older);
 
 unsigned long long countFiles(const StagedNode& tree);
 
-// The name under which `folder` is staged in `parent`, one that the walk
-// maps back to folder.name: "res" stays, "locales.v2" becomes
-// "locales.v2.d" (".d2", ... when a file of `parent` has that name).
-std::wstring stagedFolderName(const StagedNode& parent, const StagedNode& folder);
+// The names of the files directly in `folder`, which the names its folders
+// are staged under must not take (stagedFolderName).
+std::vector<std::wstring> fileNamesOf(const StagedNode& folder);

@@ -1,6 +1,8 @@
 #include "staging_writer.h"
 
 #include "flush_queue.h"
+#include "folder_mapping.h"
+#include "owned_handle.h"
 #include "stage_failure.h"
 
 #include <windows.h>
@@ -14,19 +16,6 @@ constexpr DWORD kCopyBufferBytes = 1 << 20;
 // Attributes a staged file keeps; the rest belong to where it was stored.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                   FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-
-using OwnedHandle = std::unique_ptr<void, decltype(&CloseHandle)>;
-
-OwnedHandle owned(HANDLE handle) {
-  return OwnedHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle, &CloseHandle);
-}
-
-[[noreturn]] void failWrite(const std::wstring& path) {
-  const DWORD error = GetLastError();
-  const bool full = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
-  failStage(full ? StageOutcome::diskFull : StageOutcome::cannotWrite,
-            L"cannot write " + path + L": " + systemMessage(error));
-}
 
 [[noreturn]] void failRead(const std::wstring& path) {
   failStage(StageOutcome::sourceUnreadable,
@@ -47,10 +36,9 @@ struct Copier {
     for (DWORD done = 0; done < size;) {
       DWORD written = 0;
       if (!WriteFile(target, buffer.data() + done, size - done, &written, nullptr))
-        failWrite(to);
+        failWrite(to, GetLastError());
       if (written == 0) {
-        SetLastError(ERROR_DISK_FULL);
-        failWrite(to);
+        failWrite(to, ERROR_DISK_FULL);
       }
       done += written;
     }
@@ -63,20 +51,20 @@ struct Copier {
     // itself, and refused. A folder on the way swapped for a link is not
     // seen here: the source is only read, so that reads other files at
     // worst, and the staging stays inside the program folder.
-    const OwnedHandle source =
-        owned(CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const UniqueHandle source =
+        ownHandle(CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION information;
     if (!source || !GetFileInformationByHandle(source.get(), &information))
       failRead(from);
     if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
       failStage(StageOutcome::sourceHoldsLink, L"a link or junction: " + from);
     const DWORD attributes = information.dwFileAttributes & kKeptAttributes;
-    OwnedHandle target =
-        owned(CreateFileW(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                          (attributes ? attributes : FILE_ATTRIBUTE_NORMAL), nullptr));
+    UniqueHandle target =
+        ownHandle(CreateFileW(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              (attributes ? attributes : FILE_ATTRIBUTE_NORMAL), nullptr));
     if (!target)
-      failWrite(to);
+      failWrite(to, GetLastError());
     for (;;) {
       DWORD read = 0;
       if (!ReadFile(source.get(), buffer.data(), kCopyBufferBytes, &read, nullptr))
@@ -87,7 +75,7 @@ struct Copier {
       totals.bytes += read;
     }
     if (!SetFileTime(target.get(), nullptr, nullptr, &information.ftLastWriteTime))
-      failWrite(to);
+      failWrite(to, GetLastError());
     flushes.flushAndClose(target.release(), to);
     ++totals.files;
     if (observer)
@@ -96,11 +84,12 @@ struct Copier {
 
   void writeFolder(const StagedNode& node, const std::wstring& folder) {
     if (!CreateDirectoryW(folder.c_str(), nullptr))
-      failWrite(folder);
+      failWrite(folder, GetLastError());
+    const std::vector<std::wstring> files = fileNamesOf(node);
     for (const auto& entry : node.children) {
       const StagedNode& child = entry.second;
       if (child.isFolder)
-        writeFolder(child, folder + L"\\" + stagedFolderName(node, child));
+        writeFolder(child, folder + L"\\" + stagedFolderName(child.name, files));
       else
         copyFile(child.sourcePath, folder + L"\\" + child.name);
     }

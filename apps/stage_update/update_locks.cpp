@@ -1,7 +1,7 @@
 #include "update_locks.h"
 
-#include "encoding.h"
 #include "stage_failure.h"
+#include "update_names.h"
 
 namespace {
 
@@ -28,14 +28,14 @@ HeldUpdateGuard takeStagingGuard(const std::string& name, Deadline deadline) {
 }
 
 HeldLog holdLauncherLog(const std::wstring& programFolder, Deadline deadline) {
-  const std::wstring path = programFolder + L"log\\start.log";
+  const std::wstring path = programFolder + launcherLogPath();
   for (;;) {
     HANDLE log = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (log != INVALID_HANDLE_VALUE)
-      return HeldLog(log, &CloseHandle);
+      return HeldLog(log);
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-      return HeldLog(nullptr, &CloseHandle);
+      return HeldLog();
     if (error != ERROR_SHARING_VIOLATION)
       failStage(StageOutcome::cannotWrite,
                 L"cannot open " + path + L" to keep launchers out: " + systemMessage(error));

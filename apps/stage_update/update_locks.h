@@ -3,6 +3,7 @@
 // launcher already past the guard holds while it applies a staging.
 #pragma once
 
+#include "owned_handle.h"
 #include "update_guard.h"
 
 #include <windows.h>
@@ -10,7 +11,7 @@
 #include <memory>
 #include <string>
 
-using HeldLog = std::unique_ptr<void, decltype(&CloseHandle)>;
+using HeldLog = UniqueHandle;
 
 // A point in time given as GetTickCount64's reading.
 using Deadline = unsigned long long;

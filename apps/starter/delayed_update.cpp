@@ -1,6 +1,7 @@
 #include "delayed_update.h"
 
 #include "encoding.h"
+#include "folder_mapping.h"
 #include "logging.h"
 #include "paths.h"
 #include "update_guard.h"
@@ -14,7 +15,7 @@
 #include <windows.h>
 
 #include <exception>
-#include <memory>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -29,12 +30,12 @@ constexpr int kBackupNameAttempts = 100;
 struct BackedUp {
   HeldDirectory backupDir;
   HeldDirectory targetDir;
-  std::string name;
-  std::string targetFile;  // its path, for the log
+  std::wstring name;
+  std::wstring targetFile;  // its path, for the log
 };
 
 // Backup file path -> the file backed up there.
-using RestoreList = std::unordered_map<std::string, BackedUp>;
+using RestoreList = std::unordered_map<std::wstring, BackedUp>;
 
 // One level of the walk: a staged directory, the directory of the program
 // that it maps onto, and that one's twin in the backup tree.
@@ -46,22 +47,24 @@ struct WalkLevel {
 
 // The directory a staged directory maps onto in `parent` (of the target or
 // the backup tree), opened, or created and logged with "1" when missing.
-// lib.x64 lands in lib; .cache lands in `parent` itself.
+// `name` is where the staged directory lands (landingFolderName): empty
+// lands in `parent` itself.
 HeldDirectory openMappedDirectory(const HeldDirectory& parent,
-                                  const std::string& name,
+                                  const std::wstring& name,
                                   const char* logFormat) {
-  if (name.empty() || name == ".") {
+  if (name.empty()) {
     HeldDirectory same = parent;
-    same.path = joinPath(parent.path, "");
+    same.path = pathIn(parent.path, L"");
     return same;
   }
   // "..." would map onto the parent: outside the program directory.
-  if (name == "..")
-    throw Poco::PathSyntaxException("staged directory maps outside", joinPath(parent.path, name));
+  if (name == L"..")
+    throw Poco::PathSyntaxException("staged directory maps outside",
+                                    utf16ToUtf8(pathIn(parent.path, name)));
   bool created = false;
   HeldDirectory directory = openOrCreateSubdirectory(parent, name, created);
   if (created)
-    LOG_DEBUG(Poco::format(std::string(logFormat), std::string("1"), directory.path));
+    LOG_DEBUG(Poco::format(std::string(logFormat), std::string("1"), utf16ToUtf8(directory.path)));
   return directory;
 }
 
@@ -71,34 +74,51 @@ HeldDirectory openMappedDirectory(const HeldDirectory& parent,
 // hold the only copy of a user's file, so it is never moved into. Creation
 // fails when the name exists, also when it appears between the test and the
 // creation.
-HeldDirectory createOwnBackupDirectory(const HeldDirectory& program, const std::string& preferred) {
+HeldDirectory createOwnBackupDirectory(const HeldDirectory& program,
+                                       const std::wstring& preferred) {
   for (int attempt = 1; attempt <= kBackupNameAttempts; ++attempt) {
-    const std::string candidate =
-        attempt == 1 ? preferred : preferred + "_" + std::to_string(attempt);
+    const std::wstring candidate =
+        attempt == 1 ? preferred : preferred + L"_" + std::to_wstring(attempt);
     HeldDirectory created;
     if (createSubdirectory(program, candidate, created)) {
-      LOG_DEBUG(Poco::format("create bak dir %s %s", std::string("1"), created.path));
+      LOG_DEBUG(Poco::format("create bak dir %s %s", std::string("1"), utf16ToUtf8(created.path)));
       return created;
     }
   }
   throw Poco::FileExistsException("no free backup directory name",
-                                  joinPath(program.path, preferred));
+                                  utf16ToUtf8(pathIn(program.path, preferred)));
 }
 
 bool placeEntries(const std::vector<TreeEntry>& entries,
                   const WalkLevel& level,
                   RestoreList& restoreList);
 
-// Walks the staged directory `stagedName` of `parent.source`.
-bool updateFiles(const WalkLevel& parent, const std::string& stagedName, RestoreList& restoreList) {
-  const std::string name = Poco::Path(stagedName).getBaseName();
+// Walks the staged directory `source`: lists it whole first (moving entries
+// out must not disturb the listing), then `openPlaces` opens where its
+// entries go, and they are placed.
+bool walkStagedDirectory(const HeldDirectory& source,
+                         const std::function<void(WalkLevel&)>& openPlaces,
+                         RestoreList& restoreList) {
   WalkLevel level;
-  level.source = openSubdirectory(parent.source, stagedName);
-  // The whole listing first: moving entries out must not disturb it.
+  level.source = source;
   const std::vector<TreeEntry> entries = listEntries(level.source);
-  level.target = openMappedDirectory(parent.target, name, "create dest dir %s %s");
-  level.backup = openMappedDirectory(parent.backup, name, "create bak dir %s %s");
+  openPlaces(level);
   return placeEntries(entries, level, restoreList);
+}
+
+// Walks the staged directory `stagedName` of `parent.source`, whose target
+// and backup twins lie where the name lands in the parent's.
+bool updateFiles(const WalkLevel& parent,
+                 const std::wstring& stagedName,
+                 RestoreList& restoreList) {
+  const std::wstring name = landingFolderName(stagedName);
+  return walkStagedDirectory(
+      openSubdirectory(parent.source, stagedName),
+      [&](WalkLevel& level) {
+        level.target = openMappedDirectory(parent.target, name, "create dest dir %s %s");
+        level.backup = openMappedDirectory(parent.backup, name, "create bak dir %s %s");
+      },
+      restoreList);
 }
 
 // Places the entries of one level of the staged tree, in listing order. False
@@ -110,32 +130,33 @@ bool placeEntries(const std::vector<TreeEntry>& entries,
     // An elevated launcher must not reach outside the staging tree through a
     // link, nor plant one in the program directory.
     if (entry.isLink)
-      throw LinkRefusedException(joinPath(level.source.path, entry.name));
+      throw LinkRefusedException(utf16ToUtf8(pathIn(level.source.path, entry.name)));
     if (entry.isDirectory) {
       if (!updateFiles(level, entry.name, restoreList))
         return false;
       continue;
     }
-    const std::string& name = entry.name;
-    const std::string targetFile = joinPath(level.target.path, name);
-    const std::string backupFile = joinPath(level.backup.path, name);
+    const std::wstring& name = entry.name;
+    const std::string logName = utf16ToUtf8(name);
+    const std::wstring backupFile = pathIn(level.backup.path, name);
     // Staged directories such as lib.a and lib.b land in the same place. Once
     // a path is backed up, that backup is what a restore must bring back; a
     // later file for the path only replaces the earlier staged copy.
     const bool backedUpAlready = restoreList.count(backupFile) != 0;
     if (!backedUpAlready && entryExists(level.target, name)) {
       if (!moveEntry(level.target, name, level.backup, name)) {
-        LOG_CRITICAL(Poco::format("bak file failed %s", name));
+        LOG_CRITICAL(Poco::format("bak file failed %s", logName));
         return false;
       }
-      restoreList.emplace(backupFile, BackedUp{level.backup, level.target, name, targetFile});
-      LOG_DEBUG(Poco::format("bak file %s", name));
+      restoreList.emplace(
+          backupFile, BackedUp{level.backup, level.target, name, pathIn(level.target.path, name)});
+      LOG_DEBUG(Poco::format("bak file %s", logName));
     }
     if (!moveEntry(level.source, name, level.target, name)) {
-      LOG_CRITICAL(Poco::format("update file failed %s", name));
+      LOG_CRITICAL(Poco::format("update file failed %s", logName));
       return false;
     }
-    LOG_DEBUG(Poco::format("update file %s", name));
+    LOG_DEBUG(Poco::format("update file %s", logName));
   }
   return true;
 }
@@ -144,26 +165,30 @@ bool placeEntries(const std::vector<TreeEntry>& entries,
 struct WalkRoots {
   std::optional<FileId> updateDir;
   std::optional<FileId> backupDir;
+  std::wstring backupName;
 };
 
-// The walk's first level. Unlike the levels below, whose backup twins lie
-// inside it, its backup directory is created for this start alone and
-// recorded in `dirs` before anything is moved into it.
+// The walk's first level: the staging directory onto the program directory.
+// Unlike the levels below, whose backup twins lie inside it, its backup
+// directory is created for this start alone and recorded in `dirs` before
+// anything is moved into it.
 bool updateProgramDirectory(const HeldDirectory& program,
-                            const std::string& backupName,
+                            const std::wstring& backupName,
                             DelayedUpdateDirs& dirs,
                             WalkRoots& roots,
                             RestoreList& restoreList) {
-  WalkLevel level;
-  level.source = openSubdirectory(program, kUpdateDirName);
-  roots.updateDir = level.source.id;
-  // The whole listing first: moving entries out must not disturb it.
-  const std::vector<TreeEntry> entries = listEntries(level.source);
-  level.target = program;
-  level.backup = createOwnBackupDirectory(program, backupName);
-  dirs.backupDir = level.backup.path;
-  roots.backupDir = level.backup.id;
-  return placeEntries(entries, level, restoreList);
+  const HeldDirectory staging = openSubdirectory(program, kUpdateDirName);
+  roots.updateDir = staging.id;
+  return walkStagedDirectory(
+      staging,
+      [&](WalkLevel& level) {
+        level.target = program;
+        level.backup = createOwnBackupDirectory(program, backupName);
+        dirs.backupDir = utf16ToUtf8(level.backup.path);
+        roots.backupDir = level.backup.id;
+        roots.backupName = level.backup.path.substr(level.backup.path.rfind(L'\\') + 1);
+      },
+      restoreList);
 }
 
 // Puts every backed-up file back. False when any move failed: that backup
@@ -179,7 +204,8 @@ bool restoreBackups(const RestoreList& restoreList) {
     }
     if (!restored)
       allRestored = false;
-    LOG_DEBUG(Poco::format("restore file %s to %s", backupFile, backedUp.targetFile));
+    LOG_DEBUG(Poco::format("restore file %s to %s", utf16ToUtf8(backupFile),
+                           utf16ToUtf8(backedUp.targetFile)));
   }
   return allRestored;
 }
@@ -188,7 +214,7 @@ bool restoreBackups(const RestoreList& restoreList) {
 // when the walk opened it (`id`), only while it is still that directory.
 // Returns the identity of what is left for the final clean-up.
 std::optional<FileId> removeWithWarning(const HeldDirectory& program,
-                                        const std::string& name,
+                                        const std::wstring& name,
                                         const std::optional<FileId>& id,
                                         const std::string& path,
                                         const char* warningFormat) {
@@ -213,15 +239,15 @@ std::optional<FileId> removeWithWarning(const HeldDirectory& program,
 DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
                                      unsigned long settleMilliseconds) {
   DelayedUpdateDirs dirs;
-  std::string backupName;
+  std::wstring backupName;
   // The launcher runs elevated: without a folder of its own it updates
   // nothing, least of all the current directory.
   if (programDir.empty())
     return dirs;
   try {
     dirs.programDir = programDir;
-    dirs.updateDir = joinPath(dirs.programDir, kUpdateDirName);
-    backupName = "bk_" + std::to_string(Poco::Timestamp().epochTime());
+    dirs.updateDir = joinPath(dirs.programDir, utf16ToUtf8(kUpdateDirName));
+    backupName = L"bk_" + std::to_wstring(Poco::Timestamp().epochTime());
     if (!Poco::File(dirs.updateDir).exists())
       return dirs;
   } catch (const Poco::Exception& e) {
@@ -242,7 +268,7 @@ DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
     RestoreList restoreList;
     bool placed = false;
     try {
-      program = openDirectory(dirs.programDir);
+      program = openDirectory(utf8ToUtf16(dirs.programDir));
       placed = updateProgramDirectory(program, backupName, dirs, roots, restoreList);
     } catch (const LinkRefusedException& e) {
       LOG_CRITICAL(Poco::format("update link refused %s", e.message()));
@@ -263,9 +289,8 @@ DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
   if (dirs.keepBackupDir)
     LOG_WARNING(Poco::format("restore failed, keep bak dir %s", dirs.backupDir));
   else if (roots.backupDir)
-    dirs.backupDirLeft =
-        removeWithWarning(program, Poco::Path(dirs.backupDir).getFileName(), roots.backupDir,
-                          dirs.backupDir, "remove bak dir failed %s");
+    dirs.backupDirLeft = removeWithWarning(program, roots.backupName, roots.backupDir,
+                                           dirs.backupDir, "remove bak dir failed %s");
   return dirs;
 }
 
@@ -274,7 +299,7 @@ void removeDelayedUpdateLeftovers(const DelayedUpdateDirs& dirs, const std::stri
   if (!dirs.updateDirLeft && !backupLeft)
     return;
   try {
-    const HeldDirectory program = openDirectory(dirs.programDir);
+    const HeldDirectory program = openDirectory(utf8ToUtf16(dirs.programDir));
     if (dirs.updateDirLeft) {
       // An updater may be adding to it: it stays for the next start. The
       // guard, taken without waiting, keeps one from starting meanwhile.
@@ -287,7 +312,8 @@ void removeDelayedUpdateLeftovers(const DelayedUpdateDirs& dirs, const std::stri
       }
     }
     if (backupLeft)
-      removeTreeIfSame(program, Poco::Path(dirs.backupDir).getFileName(), *dirs.backupDirLeft);
+      removeTreeIfSame(program, utf8ToUtf16(Poco::Path(dirs.backupDir).getFileName()),
+                       *dirs.backupDirLeft);
   } catch (...) {
   }
 }

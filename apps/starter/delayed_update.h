@@ -5,14 +5,10 @@
 #pragma once
 
 #include "file_tree.h"
+#include "update_names.h"
 
 #include <optional>
 #include <string>
-
-// The staging directory's name in the program folder, the one an updater
-// fills; wide for callers that spell paths in UTF-16.
-constexpr char kUpdateDirName[] = "delayup";
-constexpr wchar_t kUpdateDirNameWide[] = L"delayup";
 
 struct DelayedUpdateDirs {
   // Where the update works: the program directory, absolute.

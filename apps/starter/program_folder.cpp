@@ -1,6 +1,8 @@
 #include "program_folder.h"
 
 #include "final_path.h"
+#include "owned_handle.h"
+#include "paths.h"
 
 #include <psapi.h>
 
@@ -15,15 +17,6 @@ namespace {
 constexpr DWORD kMaxHeaderBytes = 64 * 1024;
 // The longest path the wide Win32 calls take.
 constexpr size_t kMaxPathChars = 32768;
-
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using OwnedFile = std::unique_ptr<void, HandleCloser>;
-
-bool startsWith(const std::wstring& text, const wchar_t* prefix) {
-  return text.compare(0, wcslen(prefix), prefix) == 0;
-}
 
 // Calls `fill(buffer, size)`, which returns the characters written, with a
 // growing buffer until the text fits with room to spare (a full buffer may
@@ -95,7 +88,7 @@ std::wstring provenImageFolder(const std::wstring& candidate, HMODULE image) {
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE)
     return std::wstring();
-  const OwnedFile file(opened);
+  const UniqueHandle file(opened);
   // The path and the headers come from the same open file, so the folder is
   // the one of the file that was proven, whatever a link does meanwhile.
   const std::wstring path = finalPathOf(file.get());

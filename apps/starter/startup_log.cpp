@@ -4,6 +4,7 @@
 #include "encoding.h"
 #include "logging.h"
 #include "paths.h"
+#include "update_names.h"
 
 #include <Poco/AutoPtr.h>
 #include <Poco/Exception.h>
@@ -82,14 +83,14 @@ bool setUpStartupLog(const std::string& programDir) {
     log.formatter->setProperty("times", "local");
 
     log.fileChannel = new Poco::FileChannel;
-    log.fileChannel->setProperty("path", programDir + "log\\start.log");
+    log.fileChannel->setProperty("path", programDir + utf16ToUtf8(launcherLogPath()));
     log.fileChannel->setProperty("rotation", "daily");
     log.fileChannel->setProperty("times", "local");
     log.fileChannel->setProperty("archive", "number");
     log.fileChannel->setProperty("purgeCount", "2");
     log.fileChannel->setProperty("compress", "true");
 
-    const std::string logDir = joinPath(programDir, "log");
+    const std::string logDir = joinPath(programDir, utf16ToUtf8(kLauncherLogFolder));
     if (!isDirectory(logDir))
       Poco::File(logDir).createDirectories();
 

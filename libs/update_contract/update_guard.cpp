@@ -26,6 +26,10 @@ std::string updateGuardName(const std::string& programPath) {
   return md5Hex(ansiToUtf8(Poco::toLower(text)));
 }
 
+std::string updateGuardNameOf(const std::wstring& launcherPath) {
+  return updateGuardName(utf16ToAnsi(launcherPath));
+}
+
 void UpdateGuardRelease::operator()(void* mutex) const {
   ReleaseMutex(mutex);
   CloseHandle(mutex);

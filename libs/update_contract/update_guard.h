@@ -16,6 +16,11 @@ std::string md5Hex(const std::string& text);
 // converted from the ANSI code page to UTF-8.
 std::string updateGuardName(const std::string& programPath);
 
+// The same for an updater, which names the launcher in UTF-16: the path as
+// the launcher receives it in argv[0] when started by it, that is in the ANSI
+// code page the system converts a command line to.
+std::string updateGuardNameOf(const std::wstring& launcherPath);
+
 // The update guard while this thread owns it; released and closed when the
 // value goes.
 struct UpdateGuardRelease {

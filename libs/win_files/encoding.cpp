@@ -25,6 +25,17 @@ std::string ansiToUtf8(const std::string& ansi) {
   return std::string(utf8.data());
 }
 
+std::string utf16ToAnsi(const std::wstring& text) {
+  if (text.empty())
+    return std::string();
+  const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string ansi(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), &ansi[0], size,
+                      nullptr, nullptr);
+  return ansi;
+}
+
 std::wstring utf8ToUtf16(const std::string& utf8) {
   std::wstring utf16;
   Poco::UnicodeConverter::toUTF16(utf8, utf16);

@@ -1,8 +1,8 @@
 #include "file_tree.h"
 
 #include "encoding.h"
+#include "file_names.h"
 #include "final_path.h"
-#include "paths.h"
 
 #include <winternl.h>
 
@@ -66,12 +66,6 @@ constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_H
                                       FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
                                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-using OwnedHandle = std::shared_ptr<void>;
-
-OwnedHandle own(HANDLE handle) {
-  return OwnedHandle(handle, &CloseHandle);
-}
-
 // The form the wide Win32 calls take: long absolute paths get the "\\?\"
 // prefix so they are not cut at MAX_PATH.
 std::wstring longPath(std::wstring path) {
@@ -84,8 +78,9 @@ std::wstring longPath(std::wstring path) {
   return path;
 }
 
-[[noreturn]] void throwError(const std::string& what, const std::string& path, DWORD error) {
-  const std::string detail = path + " (error " + std::to_string(error) + ")";
+// Poco's exceptions carry UTF-8.
+[[noreturn]] void throwError(const std::string& what, const std::wstring& path, DWORD error) {
+  const std::string detail = utf16ToUtf8(path) + " (error " + std::to_string(error) + ")";
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
     throw Poco::FileNotFoundException(what, detail);
   if (error == ERROR_DIR_NOT_EMPTY)
@@ -95,7 +90,7 @@ std::wstring longPath(std::wstring path) {
   throw Poco::FileException(what, detail);
 }
 
-[[noreturn]] void throwLastError(const std::string& what, const std::string& path) {
+[[noreturn]] void throwLastError(const std::string& what, const std::wstring& path) {
   throwError(what, path, GetLastError());
 }
 
@@ -150,20 +145,11 @@ bool queryInfo(HANDLE handle, EntryInfo& entry) {
   return true;
 }
 
-EntryInfo infoOf(HANDLE handle, const std::string& path) {
+EntryInfo infoOf(HANDLE handle, const std::wstring& path) {
   EntryInfo entry;
   if (!queryInfo(handle, entry))
     throwLastError("cannot query", path);
   return entry;
-}
-
-std::wstring childPath(const std::wstring& parent, const std::wstring& name) {
-  return !parent.empty() && parent.back() == L'\\' ? parent + name : parent + L"\\" + name;
-}
-
-bool samePath(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 enum class Standing { itself, link, elsewhere };
@@ -177,8 +163,8 @@ Standing standingOf(HANDLE handle,
                     const std::wstring& name) {
   if (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT)
     return Standing::link;
-  return samePath(finalPathOf(handle), childPath(parent.finalPath, name)) ? Standing::itself
-                                                                          : Standing::elsewhere;
+  return sameFileName(finalPathOf(handle), pathIn(parent.finalPath, name)) ? Standing::itself
+                                                                           : Standing::elsewhere;
 }
 
 // Whether the path `directory` was opened by still leads to it, so that a
@@ -189,7 +175,7 @@ bool stillInPlace(const HeldDirectory& directory) {
                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE)
     return false;
-  const OwnedHandle owned = own(handle);
+  const UniqueHandle owned(handle);
   EntryInfo info;
   return queryInfo(handle, info) && !(info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
          info.id == directory.id;
@@ -197,38 +183,40 @@ bool stillInPlace(const HeldDirectory& directory) {
 
 void requireInPlace(const HeldDirectory& directory) {
   if (!stillInPlace(directory))
-    throw LinkRefusedException(directory.path);
+    throw LinkRefusedException(utf16ToUtf8(directory.path));
 }
 
 // The parent still stands where it was opened, and the entry opened by `name`
 // in it is that entry and no link. Returns its attributes.
 DWORD requireItself(HANDLE handle, const HeldDirectory& parent, const std::wstring& name) {
   requireInPlace(parent);
-  const std::string path = joinPath(parent.path, utf16ToUtf8(name));
+  const std::wstring path = pathIn(parent.path, name);
   const EntryInfo info = infoOf(handle, path);
   if (standingOf(handle, info, parent, name) != Standing::itself)
-    throw LinkRefusedException(path);
+    throw LinkRefusedException(utf16ToUtf8(path));
   return info.attributes;
 }
 
 // Holds the folder `name` that `opened` opened in `parent`.
 HeldDirectory holdOpened(const HeldDirectory& parent,
-                         const std::string& name,
+                         const std::wstring& name,
                          const Opened& opened) {
-  const std::string path = joinPath(parent.path, name);
+  const std::wstring path = pathIn(parent.path, name);
   if (!opened.handle)
     throwError("cannot open directory", path, opened.error);
   HeldDirectory directory;
-  directory.handle = own(opened.handle);
+  directory.handle = shareHandle(opened.handle);
   directory.path = path;
-  requireItself(opened.handle, parent, utf8ToUtf16(name));
+  requireItself(opened.handle, parent, name);
   directory.finalPath = finalPathOf(opened.handle);
   directory.id = infoOf(opened.handle, path).id;
   return directory;
 }
 
-Opened openChildDirectory(const HeldDirectory& parent, const std::string& name, ULONG disposition) {
-  return openRelative(parent, utf8ToUtf16(name), kWalkAccess, disposition, FILE_DIRECTORY_FILE);
+Opened openChildDirectory(const HeldDirectory& parent,
+                          const std::wstring& name,
+                          ULONG disposition) {
+  return openRelative(parent, name, kWalkAccess, disposition, FILE_DIRECTORY_FILE);
 }
 
 // The NTSTATUS of the rename: negative when it failed.
@@ -268,7 +256,7 @@ bool setAttributes(HANDLE entry, DWORD attributes) {
 // The read-only attribute refuses deletion, and the tree is to go entirely: it
 // is cleared first, and put back when the deletion fails all the same. A link
 // keeps its attributes.
-void deleteOpened(HANDLE entry, DWORD attributes, bool isLink, const std::string& path) {
+void deleteOpened(HANDLE entry, DWORD attributes, bool isLink, const std::wstring& path) {
   const bool clearReadOnly = (attributes & FILE_ATTRIBUTE_READONLY) && !isLink;
   if (clearReadOnly && !setAttributes(entry, attributes & ~FILE_ATTRIBUTE_READONLY))
     throwLastError("cannot remove", path);
@@ -282,7 +270,7 @@ void deleteOpened(HANDLE entry, DWORD attributes, bool isLink, const std::string
 
 // Deleted files may linger until their last handle closes, keeping their
 // folder from being empty for a while.
-void deleteDirectoryOpened(HANDLE entry, DWORD attributes, const std::string& path) {
+void deleteDirectoryOpened(HANDLE entry, DWORD attributes, const std::wstring& path) {
   DWORD delay = 10;
   for (int attempt = 1;; ++attempt, delay *= 2) {
     try {
@@ -298,20 +286,19 @@ void deleteDirectoryOpened(HANDLE entry, DWORD attributes, const std::string& pa
 
 // Removes the entry `name` of `parent` with everything below it; with
 // `expected`, only while it is that object.
-bool removeEntry(const HeldDirectory& parent, const std::string& name, const FileId* expected) {
-  const std::string path = joinPath(parent.path, name);
-  const std::wstring wideName = utf8ToUtf16(name);
-  const Opened opened = openRelative(parent, wideName, kRemoveAccess, FILE_OPEN, 0);
+bool removeEntry(const HeldDirectory& parent, const std::wstring& name, const FileId* expected) {
+  const std::wstring path = pathIn(parent.path, name);
+  const Opened opened = openRelative(parent, name, kRemoveAccess, FILE_OPEN, 0);
   if (!opened.handle)
     throwError("cannot remove", path, opened.error);
-  const OwnedHandle handle = own(opened.handle);
+  const SharedHandle handle = shareHandle(opened.handle);
   const EntryInfo info = infoOf(opened.handle, path);
   if (expected && !(info.id == *expected))
     return false;
-  const Standing standing = standingOf(opened.handle, info, parent, wideName);
+  const Standing standing = standingOf(opened.handle, info, parent, name);
   // Wine would delete what the link leads to.
   if (standing == Standing::elsewhere)
-    throw LinkRefusedException(path);
+    throw LinkRefusedException(utf16ToUtf8(path));
   requireInPlace(parent);
   if (standing == Standing::link || !(info.attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     deleteOpened(opened.handle, info.attributes, standing == Standing::link, path);
@@ -331,14 +318,17 @@ bool removeEntry(const HeldDirectory& parent, const std::string& name, const Fil
 
 }  // namespace
 
-HeldDirectory openDirectory(const std::string& path) {
-  const std::wstring widePath = longPath(utf8ToUtf16(path));
-  HANDLE handle = CreateFileW(widePath.c_str(), kWalkAccess, kShareAll, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+std::wstring pathIn(const std::wstring& parent, const std::wstring& name) {
+  return !parent.empty() && parent.back() == L'\\' ? parent + name : parent + L"\\" + name;
+}
+
+HeldDirectory openDirectory(const std::wstring& path) {
+  HANDLE handle = CreateFileW(longPath(path).c_str(), kWalkAccess, kShareAll, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE)
     throwLastError("cannot open directory", path);
   HeldDirectory directory;
-  directory.handle = own(handle);
+  directory.handle = shareHandle(handle);
   directory.path = path;
   directory.finalPath = finalPathOf(handle);
   if (directory.finalPath.empty())
@@ -347,12 +337,12 @@ HeldDirectory openDirectory(const std::string& path) {
   return directory;
 }
 
-HeldDirectory openSubdirectory(const HeldDirectory& parent, const std::string& name) {
+HeldDirectory openSubdirectory(const HeldDirectory& parent, const std::wstring& name) {
   return holdOpened(parent, name, openChildDirectory(parent, name, FILE_OPEN));
 }
 
 HeldDirectory openOrCreateSubdirectory(const HeldDirectory& parent,
-                                       const std::string& name,
+                                       const std::wstring& name,
                                        bool& created) {
   const Opened opened = openChildDirectory(parent, name, FILE_OPEN_IF);
   created = opened.created;
@@ -360,7 +350,7 @@ HeldDirectory openOrCreateSubdirectory(const HeldDirectory& parent,
 }
 
 bool createSubdirectory(const HeldDirectory& parent,
-                        const std::string& name,
+                        const std::wstring& name,
                         HeldDirectory& created) {
   // A folder, file or link of that name fails the creation before anything
   // is followed.
@@ -390,7 +380,7 @@ std::vector<TreeEntry> listEntries(const HeldDirectory& directory) {
       const std::wstring name(found->FileName, found->FileNameLength / sizeof(wchar_t));
       if (name != L"." && name != L"..") {
         TreeEntry entry;
-        entry.name = utf16ToUtf8(name);
+        entry.name = name;
         entry.isDirectory = (found->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         entry.isLink = (found->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
         entries.push_back(std::move(entry));
@@ -402,9 +392,8 @@ std::vector<TreeEntry> listEntries(const HeldDirectory& directory) {
   }
 }
 
-bool entryExists(const HeldDirectory& directory, const std::string& name) {
-  const Opened opened =
-      openRelative(directory, utf8ToUtf16(name), FILE_READ_ATTRIBUTES, FILE_OPEN, 0);
+bool entryExists(const HeldDirectory& directory, const std::wstring& name) {
+  const Opened opened = openRelative(directory, name, FILE_READ_ATTRIBUTES, FILE_OPEN, 0);
   if (opened.handle) {
     CloseHandle(opened.handle);
     return true;
@@ -413,21 +402,19 @@ bool entryExists(const HeldDirectory& directory, const std::string& name) {
 }
 
 bool moveEntry(const HeldDirectory& from,
-               const std::string& name,
+               const std::wstring& name,
                const HeldDirectory& to,
-               const std::string& toName) {
+               const std::wstring& toName) {
   try {
-    const std::wstring wideName = utf8ToUtf16(name);
-    const std::wstring wideToName = utf8ToUtf16(toName);
-    const Opened source = openRelative(from, wideName, DELETE | FILE_READ_ATTRIBUTES, FILE_OPEN, 0);
+    const Opened source = openRelative(from, name, DELETE | FILE_READ_ATTRIBUTES, FILE_OPEN, 0);
     if (!source.handle)
       return false;
-    const OwnedHandle sourceHandle = own(source.handle);
-    requireItself(source.handle, from, wideName);
+    const UniqueHandle sourceHandle(source.handle);
+    requireItself(source.handle, from, name);
     requireInPlace(to);
     // The usual case in one step: nothing at `toName` yet. Any other failure
     // than a name taken leaves the file there alone.
-    const LONG firstTry = renameInto(source.handle, to, wideToName, false);
+    const LONG firstTry = renameInto(source.handle, to, toName, false);
     if (firstTry >= 0)
       return true;
     if (firstTry != kStatusObjectNameCollision)
@@ -436,15 +423,15 @@ bool moveEntry(const HeldDirectory& from,
     // would not), never a folder or a link. The replacing rename fails while
     // anybody holds the file, and then nothing has changed.
     {
-      const Opened existing = openRelative(to, wideToName, FILE_READ_ATTRIBUTES, FILE_OPEN, 0);
+      const Opened existing = openRelative(to, toName, FILE_READ_ATTRIBUTES, FILE_OPEN, 0);
       if (existing.handle) {
-        const OwnedHandle existingHandle = own(existing.handle);
-        const DWORD attributes = requireItself(existing.handle, to, wideToName);
+        const UniqueHandle existingHandle(existing.handle);
+        const DWORD attributes = requireItself(existing.handle, to, toName);
         if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
           return false;
       }
     }
-    return renameInto(source.handle, to, wideToName, true) >= 0;
+    return renameInto(source.handle, to, toName, true) >= 0;
   } catch (const LinkRefusedException&) {
     throw;
   } catch (...) {
@@ -452,10 +439,10 @@ bool moveEntry(const HeldDirectory& from,
   }
 }
 
-void removeTree(const HeldDirectory& parent, const std::string& name) {
+void removeTree(const HeldDirectory& parent, const std::wstring& name) {
   removeEntry(parent, name, nullptr);
 }
 
-bool removeTreeIfSame(const HeldDirectory& parent, const std::string& name, const FileId& id) {
+bool removeTreeIfSame(const HeldDirectory& parent, const std::wstring& name, const FileId& id) {
   return removeEntry(parent, name, &id);
 }

@@ -1,21 +1,19 @@
 #include "final_path.h"
 
+#include "paths.h"
+
 namespace {
 
 constexpr wchar_t kLocalPrefix[] = L"\\\\?\\";
 constexpr wchar_t kUncPrefix[] = L"\\\\?\\UNC\\";
-
-bool startsWith(const std::wstring& text, const wchar_t* prefix) {
-  return text.compare(0, wcslen(prefix), prefix) == 0;
-}
 
 }  // namespace
 
 std::wstring finalPathOf(HANDLE handle) {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetFinalPathNameByHandleW(handle, &path[0], static_cast<DWORD>(path.size()),
-                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    const DWORD length = GetFinalPathNameByHandleW(
+        handle, &path[0], static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (length == 0)
       return std::wstring();
     if (length < path.size()) {
@@ -27,8 +25,8 @@ std::wstring finalPathOf(HANDLE handle) {
   // "\\?\C:\App\x" and "\\?\UNC\server\share\x" name what "C:\App\x" and
   // "\\server\share\x" name.
   if (startsWith(path, kUncPrefix))
-    return L"\\\\" + path.substr(wcslen(kUncPrefix));
+    return L"\\\\" + path.substr(std::wstring(kUncPrefix).size());
   if (startsWith(path, kLocalPrefix))
-    return path.substr(wcslen(kLocalPrefix));
+    return path.substr(std::wstring(kLocalPrefix).size());
   return path;
 }

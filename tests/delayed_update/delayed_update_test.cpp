@@ -605,7 +605,7 @@ TEST(RemoveTree, RemovesReadOnlyFilesAndDirectories) {
     ASSERT_TRUE(SetFileAttributesW(path.c_str(),
                                    GetFileAttributesW(path.c_str()) | FILE_ATTRIBUTE_READONLY));
   }
-  EXPECT_NO_THROW(removeTree(openDirectory(tree.utf8Path()), "doomed"));
+  EXPECT_NO_THROW(removeTree(openDirectory(tree.path()), L"doomed"));
   EXPECT_FALSE(tree.exists(L"doomed"));
 }
 
@@ -621,7 +621,7 @@ TEST(RemoveTree, LeavesTheAttributesBehindALinkAlone) {
                          outside.path().substr(0, outside.path().size() - 1)))
     GTEST_SKIP() << "no directory links on this platform";
   try {
-    removeTree(openDirectory(tree.utf8Path()), "doomed");
+    removeTree(openDirectory(tree.path()), L"doomed");
   } catch (const Poco::Exception&) {
     // Wine cannot remove a Unix symbolic link as a directory; the point here
     // is what lies behind it.
@@ -634,42 +634,42 @@ TEST(RemoveTree, LeavesTheAttributesBehindALinkAlone) {
 // --- moveEntry ----------------------------------------------------------------
 
 // Moves within the folder `tree` by name.
-bool moveWithin(const e2e::ProgramDir& tree, const std::string& from, const std::string& to) {
-  const HeldDirectory directory = openDirectory(tree.utf8Path());
+bool moveWithin(const e2e::ProgramDir& tree, const std::wstring& from, const std::wstring& to) {
+  const HeldDirectory directory = openDirectory(tree.path());
   return moveEntry(directory, from, directory, to);
 }
 
 TEST(MoveEntry, ReportsEachOutcome) {
   const auto tree = e2e::ProgramDir::withoutStarter(L"move");
   tree.writeFile(L"plain", "plain");
-  EXPECT_TRUE(moveWithin(tree, "plain", "moved"));
+  EXPECT_TRUE(moveWithin(tree, L"plain", L"moved"));
   EXPECT_EQ(tree.readFile(L"moved"), "plain");
   EXPECT_FALSE(tree.exists(L"plain"));
 
   tree.writeFile(L"new", "new");
   tree.writeFile(L"old", "old");
-  EXPECT_TRUE(moveWithin(tree, "new", "old"));
+  EXPECT_TRUE(moveWithin(tree, L"new", L"old"));
   EXPECT_EQ(tree.readFile(L"old"), "new");
 
-  EXPECT_FALSE(moveWithin(tree, "missing", "anything"));
+  EXPECT_FALSE(moveWithin(tree, L"missing", L"anything"));
   EXPECT_FALSE(tree.exists(L"anything"));
 
   tree.writeFile(L"file", "file");
   tree.writeFile(L"dir\\inner", "inner");
-  EXPECT_FALSE(moveWithin(tree, "file", "dir"));
+  EXPECT_FALSE(moveWithin(tree, L"file", L"dir"));
   EXPECT_EQ(tree.readFile(L"file"), "file");
   EXPECT_EQ(tree.readFile(L"dir\\inner"), "inner");
 
   tree.writeFile(L"dir2\\inner", "inner2");
-  EXPECT_TRUE(moveWithin(tree, "dir2", "dir3"));
+  EXPECT_TRUE(moveWithin(tree, L"dir2", L"dir3"));
   EXPECT_EQ(tree.readFile(L"dir3\\inner"), "inner2");
 
   // Into another folder, as the walk moves.
   tree.writeFile(L"src\\x.dll", "x");
   tree.makeDir(L"dst");
-  const HeldDirectory root = openDirectory(tree.utf8Path());
-  EXPECT_TRUE(
-      moveEntry(openSubdirectory(root, "src"), "x.dll", openSubdirectory(root, "dst"), "x.dll"));
+  const HeldDirectory root = openDirectory(tree.path());
+  EXPECT_TRUE(moveEntry(openSubdirectory(root, L"src"), L"x.dll", openSubdirectory(root, L"dst"),
+                        L"x.dll"));
   EXPECT_EQ(tree.readFile(L"dst\\x.dll"), "x");
   EXPECT_FALSE(tree.exists(L"src\\x.dll"));
 }
@@ -696,7 +696,7 @@ TEST(MoveEntry, HeldFileAtEitherEndIsNotMoved) {
     HANDLE held = CreateFileW((tree / c.held).c_str(), GENERIC_READ, c.share, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(moveWithin(tree, "from", "to"));
+    EXPECT_FALSE(moveWithin(tree, L"from", L"to"));
     CloseHandle(held);
     EXPECT_EQ(tree.readFile(L"from"), "from");
     EXPECT_EQ(tree.readFile(L"to"), "to");
