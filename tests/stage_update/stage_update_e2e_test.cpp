@@ -75,31 +75,44 @@ TEST(StageUpdate, NonAsciiProgramFolderUnderEitherCodePage) {
   stageAndApply(app, asciiLower(app.dir.starter()));
 }
 
-// stage-update stands still holding the guard; a launcher started by the
-// same path in other ASCII letter case meets it.
+// stage-update stands still holding the guard of the launcher it was given;
+// a launcher started by its path as `spelt` spells it meets it and shows the
+// busy box. Once stage-update goes on, the next start applies the staging.
+void expectBusyWhileStaging(const wchar_t* tag, std::wstring (*spelt)(std::wstring)) {
+  Installation app(tag);
+  const e2e::ProgramDir source = e2e::ProgramDir::withoutStarter(L"src");
+  source.writeFile(L"app.dll", "new app");
+  staging::StoppedStaging stopped(
+      L"guardTaken", 1,
+      L"--launcher " + e2e::quoted(app.dir.starter()) + L" --from " + e2e::quoted(source.path()));
+  ASSERT_TRUE(stopped.stopped());
+
+  e2e::RunOptions startedBy;
+  startedBy.argv0 = e2e::quoted(spelt(app.dir.starter()));
+  const e2e::RunResult run = e2e::run(app.dir.starter(), startedBy);
+  EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1));
+  ASSERT_EQ(run.dialogs.size(), 1u);
+  EXPECT_EQ(run.dialogs[0].text, L"更新程序正在运行，请等待更新完成！");
+  EXPECT_TRUE(launcher::moduleCalls(app.dir).empty());
+
+  EXPECT_EQ(stopped.finish(), 0u);
+  staging::startApplication(app);
+  EXPECT_EQ(app.dir.readFile(L"app.dll"), "new app");
+}
+
+// The same path in other ASCII letter case names the same guard.
 TEST(StageUpdate, LauncherStartedWhileStagingShowsTheBusyBox) {
   for (const wchar_t* tag : {L"stage-busy", L"忙-Ωμέγα"}) {
     SCOPED_TRACE(e2e::wideToUtf8(tag));
-    Installation app(tag);
-    const e2e::ProgramDir source = e2e::ProgramDir::withoutStarter(L"src");
-    source.writeFile(L"app.dll", "new app");
-    staging::StoppedStaging stopped(
-        L"guardTaken", 1,
-        L"--launcher " + e2e::quoted(app.dir.starter()) + L" --from " + e2e::quoted(source.path()));
-    ASSERT_TRUE(stopped.stopped());
-
-    e2e::RunOptions otherCase;
-    otherCase.argv0 = e2e::quoted(asciiUpper(app.dir.starter()));
-    const e2e::RunResult run = e2e::run(app.dir.starter(), otherCase);
-    EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1));
-    ASSERT_EQ(run.dialogs.size(), 1u);
-    EXPECT_EQ(run.dialogs[0].text, L"更新程序正在运行，请等待更新完成！");
-    EXPECT_TRUE(launcher::moduleCalls(app.dir).empty());
-
-    EXPECT_EQ(stopped.finish(), 0u);
-    staging::startApplication(app);
-    EXPECT_EQ(app.dir.readFile(L"app.dll"), "new app");
+    expectBusyWhileStaging(tag, asciiUpper);
   }
+}
+
+// The launcher hashes argv[0] as the C runtime hands it over, the letters the
+// ANSI code page cannot spell already replaced; stage-update converts the
+// path it is given itself. Neither code page 1252 nor 936 spells "क".
+TEST(StageUpdate, LauncherByAPathTheCodePageCannotSpellMeetsTheStagingGuard) {
+  expectBusyWhileStaging(L"\u0915-\u5fd9", [](std::wstring path) { return path; });
 }
 
 // A staging killed at each of its steps, over an earlier staging not yet

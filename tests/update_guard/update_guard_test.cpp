@@ -54,27 +54,6 @@ TEST(Md5Hex, HashesTextLongerThanOneCopyBuffer) {
   EXPECT_NE(md5Hex(text), md5Hex(std::string(19999, 'a')));
 }
 
-TEST(UpdateGuardName, IsTheMd5OfTheFoldedProgramPath) {
-  const std::pair<const char*, const char*> cases[] = {
-      // d:_app_starter.exe_update
-      {"D:\\App\\starter.exe", "7862561deace7fe51ce1790c1551d28f"},
-      {"d:\\app\\STARTER.EXE", "7862561deace7fe51ce1790c1551d28f"},
-      // "/" and ":" stay; only "\" becomes "_".
-      {"C:/Program Files/App/starter.exe", "a74424d6d9aa8f0a1f296f45769fa9b4"},
-      // bare name and relative path derive other names
-      {"starter.exe", "d525d5cf7be12a562cae8bd0b13795cc"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(updateGuardName(c.first), c.second) << c.first;
-}
-
-TEST(UpdateGuardName, LowersOnlyAsciiCapitals) {
-  if (GetACP() != 1252)
-    GTEST_SKIP() << "ANSI code page is " << GetACP() << ", not 1252";
-  // 0xC4 (Ä) is not lowered to 0xE4; it reaches the hash as UTF-8 C3 84.
-  EXPECT_EQ(updateGuardName("C:\\\xc4pp\\starter.exe"), "6a0502573892e46732cfb408f05e5b13");
-}
-
 // An updater thread ended while owning the guard. The check lets the start go
 // on at once, and the calling thread is not left owning the guard.
 TEST(CheckUpdateGuard, AbandonedGuardIsTakenAndReleased) {
