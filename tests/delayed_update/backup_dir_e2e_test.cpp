@@ -16,7 +16,6 @@
 
 namespace {
 
-using keptBackups::keptName;
 using keptBackups::kSecondsAhead;
 
 TEST(BackupDirectoryE2e, OneOfTheSameSecondFromBeforeIsNeitherUsedNorRemoved) {
@@ -26,20 +25,13 @@ TEST(BackupDirectoryE2e, OneOfTheSameSecondFromBeforeIsNeitherUsedNorRemoved) {
     if (updatePending)
       workedExample::stage(app.dir);
     const std::time_t now = std::time(nullptr);
-    for (std::time_t t = now - 1; t <= now + kSecondsAhead; ++t) {
-      // app.dll is the name the update backs up.
-      app.dir.writeFile(keptName(t) + L"\\app.dll", "kept app " + std::to_string(t));
-      app.dir.writeFile(keptName(t) + L"\\only.dll", "only copy " + std::to_string(t));
-    }
+    keptBackups::plant(app.dir, now);
     const e2e::RunResult run = e2e::run(app.dir.starter());
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_EQ(launcher::moduleCalls(app.dir).size(), 1u);
 
-    for (std::time_t t = now - 1; t <= now + kSecondsAhead; ++t) {
-      EXPECT_EQ(app.dir.readFile(keptName(t) + L"\\app.dll"), "kept app " + std::to_string(t));
-      EXPECT_EQ(app.dir.readFile(keptName(t) + L"\\only.dll"), "only copy " + std::to_string(t));
-    }
+    keptBackups::expectUntouched(app.dir, now);
     EXPECT_EQ(e2e::matchingNames(app.dir.path() + L"bk_*").size(),
               static_cast<size_t>(kSecondsAhead + 2));
     if (!updatePending)

@@ -39,26 +39,21 @@ TEST(BackupDirectory, OneOfTheSameSecondFromBeforeIsNeitherUsedNorRemoved) {
     if (c.updatePending)
       workedExample::stage(app);
     const std::time_t now = Poco::Timestamp().epochTime();
-    for (std::time_t t = now - 1; t <= now + kSecondsAhead; ++t) {
-      if (c.keptIsFile) {
+    if (c.keptIsFile) {
+      for (std::time_t t = now - 1; t <= now + kSecondsAhead; ++t)
         app.writeFile(keptName(t), "kept file " + std::to_string(t));
-      } else {
-        // app.dll is the name the update backs up.
-        app.writeFile(keptName(t) + L"\\app.dll", "kept app " + std::to_string(t));
-        app.writeFile(keptName(t) + L"\\only.dll", "only copy " + std::to_string(t));
-      }
+    } else {
+      keptBackups::plant(app, now);
     }
     LogCapture log;
     const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
     removeDelayedUpdateLeftovers(dirs, app.utf8Path(L"starter.exe"));
 
-    for (std::time_t t = now - 1; t <= now + kSecondsAhead; ++t) {
-      if (c.keptIsFile) {
+    if (c.keptIsFile) {
+      for (std::time_t t = now - 1; t <= now + kSecondsAhead; ++t)
         EXPECT_EQ(app.readFile(keptName(t)), "kept file " + std::to_string(t));
-      } else {
-        EXPECT_EQ(app.readFile(keptName(t) + L"\\app.dll"), "kept app " + std::to_string(t));
-        EXPECT_EQ(app.readFile(keptName(t) + L"\\only.dll"), "only copy " + std::to_string(t));
-      }
+    } else {
+      keptBackups::expectUntouched(app, now);
     }
     EXPECT_FALSE(dirs.keepBackupDir);
     if (!c.updatePending) {

@@ -1,6 +1,7 @@
 // What stage-update.exe refuses: each case says why with its own exit code,
 // and leaves the program folder as it was, an earlier staging included.
 #include "directory_link.h"
+#include "held_file.h"
 #include "launcher_scenario.h"
 #include "stage_run.h"
 #include "staged_files.h"
@@ -37,16 +38,6 @@ staging::Files treeOf(const e2e::ProgramDir& dir) {
   listTree(dir.path(), L"", tree);
   return tree;
 }
-
-// Holds a file the way the named program would, until the object goes.
-struct HeldFile {
-  HeldFile(const std::wstring& path, DWORD access, DWORD share)
-      : handle(CreateFileW(path.c_str(), access, share, nullptr, OPEN_ALWAYS, 0, nullptr)) {
-    EXPECT_NE(handle, INVALID_HANDLE_VALUE) << e2e::wideToUtf8(path);
-  }
-  ~HeldFile() { CloseHandle(handle); }
-  HANDLE handle;
-};
 
 struct Scene {
   Installation& app;
@@ -127,7 +118,7 @@ const Refusal kRefusals[] = {
      [](Scene& s) {
        s.app.dir.makeDir(L"log");
        s.held.push_back(std::make_shared<HeldFile>(s.app.dir / L"log\\start.log", GENERIC_WRITE,
-                                                   FILE_SHARE_READ));
+                                                   FILE_SHARE_READ, OPEN_ALWAYS));
        s.more = L"--wait 0";
      }},
 };
