@@ -4,7 +4,7 @@
 #include "command_line.h"
 #include "crash_dump.h"
 #include "encoding.h"
-#include "library_search.h"
+#include "library_loading.h"
 #include "logging.h"
 #include "program_folder.h"
 #include "startup_log.h"

@@ -18,12 +18,10 @@ bool ZelV8Handler::Execute(const CefString& name,
   if (arguments.size() != 1 || !arguments[0] || !arguments[0]->IsString())
     return false;
 
-  messageText_ = arguments[0]->GetStringValue();
-
   CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create(kJsCommunication);
   CefRefPtr<CefListValue> list = message->GetArgumentList();
   list->SetSize(1);
-  list->SetString(0, messageText_);
+  list->SetString(0, arguments[0]->GetStringValue());
   browser_->SendProcessMessage(PID_BROWSER, message);
   return true;
 }

@@ -24,8 +24,6 @@ class ZelV8Handler : public CefV8Handler {
  private:
   // The browser of the context this handler was made for.
   CefRefPtr<CefBrowser> browser_;
-  // The text of the last accepted call.
-  CefString messageText_;
 
   IMPLEMENT_REFCOUNTING(ZelV8Handler);
 };

@@ -1,4 +1,4 @@
-#include "library_search.h"
+#include "library_loading.h"
 
 #include "encoding.h"
 
