@@ -114,7 +114,7 @@ StageResult stageOrThrow(const StageRequest& request, const StageObserver& obser
     failStage(StageOutcome::sourceMissingOrEmpty, L"no file below " + request.sourceFolder);
 
   const HeldUpdateGuard guard = takeStagingGuard(updateGuardNameOf(request.launcherPath), deadline);
-  const HeldLog log = holdLauncherLog(programFolder, deadline);
+  const UniqueHandle log = holdLauncherLog(programFolder, deadline);
   notify(observer, StagePoint::guardTaken);
 
   finishInterruptedRun(folders);

@@ -27,15 +27,15 @@ HeldUpdateGuard takeStagingGuard(const std::string& name, Deadline deadline) {
   }
 }
 
-HeldLog holdLauncherLog(const std::wstring& programFolder, Deadline deadline) {
+UniqueHandle holdLauncherLog(const std::wstring& programFolder, Deadline deadline) {
   const std::wstring path = programFolder + launcherLogPath();
   for (;;) {
     HANDLE log = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (log != INVALID_HANDLE_VALUE)
-      return HeldLog(log);
+      return UniqueHandle(log);
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-      return HeldLog();
+      return UniqueHandle();
     if (error != ERROR_SHARING_VIOLATION)
       failStage(StageOutcome::cannotWrite,
                 L"cannot open " + path + L" to keep launchers out: " + systemMessage(error));

@@ -8,10 +8,7 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
-
-using HeldLog = UniqueHandle;
 
 // A point in time given as GetTickCount64's reading.
 using Deadline = unsigned long long;
@@ -26,4 +23,4 @@ HeldUpdateGuard takeStagingGuard(const std::string& name, Deadline deadline);
 // Held, it keeps any launcher that passed the guard before us from starting
 // its walk. Empty when there is no log file yet. Refuses (launcherBusy) at
 // `deadline`.
-HeldLog holdLauncherLog(const std::wstring& programFolder, Deadline deadline);
+UniqueHandle holdLauncherLog(const std::wstring& programFolder, Deadline deadline);

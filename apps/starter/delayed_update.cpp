@@ -5,6 +5,7 @@
 #include "logging.h"
 #include "paths.h"
 #include "update_guard.h"
+#include "update_names.h"
 
 #include <Poco/Exception.h>
 #include <Poco/File.h>

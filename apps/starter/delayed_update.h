@@ -5,7 +5,6 @@
 #pragma once
 
 #include "file_tree.h"
-#include "update_names.h"
 
 #include <optional>
 #include <string>
