@@ -18,8 +18,8 @@ std::wstring landingFolderName(const std::wstring& stagedName);
 std::wstring stagedFolderName(const std::wstring& folderName,
                               const std::vector<std::wstring>& siblingFiles);
 
-// Whether the walk puts a staged entry `name` where its name says: it joins
-// the name to a Poco path and back, so a name that does not come back whole
-// as one file name lands elsewhere, and one that Win32 trims or takes for a
-// device cannot be opened at all.
+// Whether the walk puts a staged entry `name` where its name says: one that
+// Win32 trims (a trailing dot or space) or takes for a device cannot be opened
+// at all, and one that is no whole file name of a Windows path (a separator,
+// a drive, "..") would land elsewhere.
 bool walkKeepsName(const std::wstring& name);
