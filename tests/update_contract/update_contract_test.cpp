@@ -126,8 +126,9 @@ TEST(UpdateContractCodePage, TheUpdaterAndTheLauncherNameTheSameGuard) {
     SCOPED_TRACE(std::string(c.what) + " (code page " + std::to_string(GetACP()) + ")");
     const std::string launcherSide = updateGuardName(c.argv0);
     EXPECT_EQ(launcherSide, md5Hex(c.hashed));
-    if (c.name)
+    if (c.name) {
       EXPECT_EQ(launcherSide, c.name);
+    }
     EXPECT_EQ(updateGuardNameOf(c.launcherPath), launcherSide);
   }
 }
