@@ -33,6 +33,7 @@ struct BackedUp {
   HeldDirectory targetDir;
   std::wstring name;
   std::wstring targetFile;  // its path, for the log
+  FileId id;
 };
 
 // Backup file path -> the file backed up there.
@@ -94,6 +95,61 @@ bool placeEntries(const std::vector<TreeEntry>& entries,
                   const WalkLevel& level,
                   RestoreList& restoreList);
 
+// Moves what holds the name `name` in the target directory into the backup
+// directory, where nothing may hold it yet, and records it for a restore.
+bool backUp(const WalkLevel& level, const std::wstring& name, RestoreList& restoreList) {
+  bool moved = false;
+  FileId id;
+  {
+    MovableEntry existing;
+    moved = openMovableEntry(level.target, name, existing) >= 0 &&
+            renameEntry(existing, level.backup, name) >= 0;
+    id = existing.id;
+  }
+  // Closed before the line is logged: whoever reads the log may open it.
+  if (!moved) {
+    LOG_CRITICAL(Poco::format("bak file failed %s", utf16ToUtf8(name)));
+    return false;
+  }
+  restoreList.emplace(
+      pathIn(level.backup.path, name),
+      BackedUp{level.backup, level.target, name, pathIn(level.target.path, name), id});
+  LOG_DEBUG(Poco::format("bak file %s", utf16ToUtf8(name)));
+  return true;
+}
+
+// Moves the staged file `name` into place, its predecessor into the backup
+// directory first. The rename answers whether there is one: it never
+// replaces, and fails when the name is taken.
+bool placeFile(const WalkLevel& level, const std::wstring& name, RestoreList& restoreList) {
+  LONG placed = 0;
+  // Staged directories such as lib.a and lib.b land in the same place. Once
+  // a path is backed up, that backup is what a restore must bring back; a
+  // later file for the path only replaces the earlier staged copy.
+  if (restoreList.count(pathIn(level.backup.path, name)) != 0) {
+    placed = moveEntryReplacing(level.source, name, level.target, name);
+  } else {
+    MovableEntry staged;
+    placed = openMovableEntry(level.source, name, staged);
+    if (placed >= 0)
+      placed = renameEntry(staged, level.target, name);
+    // A predecessor goes to the backup first, also when the staged file
+    // then cannot follow it: a failure restores it all the same.
+    if (placed < 0 && (placed == kNameTakenStatus || entryExists(level.target, name))) {
+      if (!backUp(level, name, restoreList))
+        return false;
+      if (staged.handle)
+        placed = renameEntry(staged, level.target, name);
+    }
+  }
+  if (placed < 0) {
+    LOG_CRITICAL(Poco::format("update file failed %s", utf16ToUtf8(name)));
+    return false;
+  }
+  LOG_DEBUG(Poco::format("update file %s", utf16ToUtf8(name)));
+  return true;
+}
+
 // Walks the staged directory `source`: lists it whole first (moving entries
 // out must not disturb the listing), then `openPlaces` opens where its
 // entries go, and they are placed.
@@ -137,27 +193,8 @@ bool placeEntries(const std::vector<TreeEntry>& entries,
         return false;
       continue;
     }
-    const std::wstring& name = entry.name;
-    const std::string logName = utf16ToUtf8(name);
-    const std::wstring backupFile = pathIn(level.backup.path, name);
-    // Staged directories such as lib.a and lib.b land in the same place. Once
-    // a path is backed up, that backup is what a restore must bring back; a
-    // later file for the path only replaces the earlier staged copy.
-    const bool backedUpAlready = restoreList.count(backupFile) != 0;
-    if (!backedUpAlready && entryExists(level.target, name)) {
-      if (!moveEntry(level.target, name, level.backup, name)) {
-        LOG_CRITICAL(Poco::format("bak file failed %s", logName));
-        return false;
-      }
-      restoreList.emplace(
-          backupFile, BackedUp{level.backup, level.target, name, pathIn(level.target.path, name)});
-      LOG_DEBUG(Poco::format("bak file %s", logName));
-    }
-    if (!moveEntry(level.source, name, level.target, name)) {
-      LOG_CRITICAL(Poco::format("update file failed %s", logName));
+    if (!placeFile(level, entry.name, restoreList))
       return false;
-    }
-    LOG_DEBUG(Poco::format("update file %s", logName));
   }
   return true;
 }
@@ -218,14 +255,15 @@ std::optional<FileId> removeWithWarning(const HeldDirectory& program,
                                         const std::wstring& name,
                                         const std::optional<FileId>& id,
                                         const std::string& path,
-                                        const char* warningFormat) {
+                                        const char* warningFormat,
+                                        const KnownFiles& known = KnownFiles()) {
   try {
     if (!program.handle)
       throw Poco::FileException("program directory not open", path);
     if (!entryExists(program, name))
       return std::nullopt;
     if (id)
-      removeTreeIfSame(program, name, *id);
+      removeTreeIfSame(program, name, *id, known);
     else
       removeTree(program, name);
     return std::nullopt;
@@ -264,6 +302,7 @@ DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
 
   HeldDirectory program;
   WalkRoots roots;
+  KnownFiles backedUpFiles;
   {
     // Holds the walk's directories open until the restore is done.
     RestoreList restoreList;
@@ -282,6 +321,8 @@ DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
     }
     if (!placed)
       dirs.keepBackupDir = !restoreBackups(restoreList);
+    for (const auto& entry : restoreList)
+      backedUpFiles.insert(entry.second.id.index);
   }
 
   Sleep(settleMilliseconds);
@@ -290,8 +331,9 @@ DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
   if (dirs.keepBackupDir)
     LOG_WARNING(Poco::format("restore failed, keep bak dir %s", dirs.backupDir));
   else if (roots.backupDir)
-    dirs.backupDirLeft = removeWithWarning(program, roots.backupName, roots.backupDir,
-                                           dirs.backupDir, "remove bak dir failed %s");
+    dirs.backupDirLeft =
+        removeWithWarning(program, roots.backupName, roots.backupDir, dirs.backupDir,
+                          "remove bak dir failed %s", backedUpFiles);
   return dirs;
 }
 

@@ -26,15 +26,20 @@ using NtCreateFileCall = LONG(NTAPI*)(HANDLE*,
                                       void*,
                                       ULONG);
 using NtSetInformationFileCall = LONG(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, ULONG);
+using NtQueryInformationFileCall = LONG(NTAPI*)(HANDLE, IO_STATUS_BLOCK*, void*, ULONG, ULONG);
 using RtlNtStatusToDosErrorCall = ULONG(NTAPI*)(LONG);
 
+constexpr ULONG kFileInternalInformation = 6;
 constexpr ULONG kFileRenameInformation = 10;
-// What a rename without replacing answers when the name is taken.
-constexpr LONG kStatusObjectNameCollision = static_cast<LONG>(0xC0000035);
+// What the walk reports when an entry it refused is in the way.
+constexpr LONG kStatusAccessDenied = static_cast<LONG>(0xC0000022);
+// What it reports when the system could not say what an entry is.
+constexpr LONG kStatusUnsuccessful = static_cast<LONG>(0xC0000001);
 
 struct NtCalls {
   NtCreateFileCall createFile;
   NtSetInformationFileCall setInformationFile;
+  NtQueryInformationFileCall queryInformationFile;
   RtlNtStatusToDosErrorCall statusToError;
 };
 
@@ -47,13 +52,18 @@ Call ntdllCall(const char* name) {
 const NtCalls& nt() {
   static const NtCalls calls = {ntdllCall<NtCreateFileCall>("NtCreateFile"),
                                 ntdllCall<NtSetInformationFileCall>("NtSetInformationFile"),
+                                ntdllCall<NtQueryInformationFileCall>("NtQueryInformationFile"),
                                 ntdllCall<RtlNtStatusToDosErrorCall>("RtlNtStatusToDosError")};
-  if (!calls.createFile || !calls.setInformationFile || !calls.statusToError)
+  if (!calls.createFile || !calls.setInformationFile || !calls.queryInformationFile ||
+      !calls.statusToError)
     throw Poco::SystemException("ntdll lacks the file calls");
   return calls;
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// A folder held so: nobody may open it to rename or delete it meanwhile, and
+// the open fails while somebody has it open so.
+constexpr DWORD kShareHeld = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr ACCESS_MASK kListAccess =
     FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 // No DELETE: that would fail on a folder that is some process's current
@@ -96,7 +106,8 @@ std::wstring longPath(std::wstring path) {
 
 struct Opened {
   HANDLE handle = nullptr;  // null when the open failed
-  DWORD error = 0;
+  LONG status = 0;          // the NTSTATUS
+  DWORD error = 0;          // the same as a Win32 error
   bool created = false;
 };
 
@@ -106,7 +117,8 @@ Opened openRelative(const HeldDirectory& parent,
                     const std::wstring& name,
                     ACCESS_MASK access,
                     ULONG disposition,
-                    ULONG options) {
+                    ULONG options,
+                    DWORD share = kShareAll) {
   UNICODE_STRING unicodeName;
   unicodeName.Buffer = const_cast<wchar_t*>(name.c_str());
   unicodeName.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
@@ -116,11 +128,11 @@ Opened openRelative(const HeldDirectory& parent,
                              nullptr);
   IO_STATUS_BLOCK status = {};
   HANDLE handle = nullptr;
-  const LONG result =
-      nt().createFile(&handle, access | SYNCHRONIZE, &attributes, &status, nullptr,
-                      FILE_ATTRIBUTE_NORMAL, kShareAll, disposition,
-                      options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  const LONG result = nt().createFile(
+      &handle, access | SYNCHRONIZE, &attributes, &status, nullptr, FILE_ATTRIBUTE_NORMAL, share,
+      disposition, options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
   Opened opened;
+  opened.status = result;
   if (result < 0) {
     opened.error = nt().statusToError(result);
     return opened;
@@ -130,71 +142,65 @@ Opened openRelative(const HeldDirectory& parent,
   return opened;
 }
 
-struct EntryInfo {
-  DWORD attributes = 0;
-  FileId id;
-};
-
-bool queryInfo(HANDLE handle, EntryInfo& entry) {
+// The volume serial number: Wine asks its mount manager for it, which costs
+// as much as a rename, so it is asked once per root and inherited below.
+FileId rootIdOf(HANDLE handle, const std::wstring& path) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(handle, &info))
-    return false;
-  entry.attributes = info.dwFileAttributes;
-  entry.id.volume = info.dwVolumeSerialNumber;
-  entry.id.index = (ULONGLONG(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-  return true;
+    throwLastError("cannot query", path);
+  FileId id;
+  id.volume = info.dwVolumeSerialNumber;
+  id.index = (ULONGLONG(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return id;
 }
 
-EntryInfo infoOf(HANDLE handle, const std::wstring& path) {
-  EntryInfo entry;
-  if (!queryInfo(handle, entry))
+// The id of an entry of `parent`: a folder's entries lie on its volume (a
+// volume mounted in it is a reparse point, refused before it is used).
+FileId childIdOf(HANDLE handle, const HeldDirectory& parent, const std::wstring& path) {
+  LARGE_INTEGER index = {};
+  IO_STATUS_BLOCK status = {};
+  const LONG result =
+      nt().queryInformationFile(handle, &status, &index, sizeof index, kFileInternalInformation);
+  if (result < 0)
+    throwError("cannot query", path, nt().statusToError(result));
+  FileId id;
+  id.volume = parent.id.volume;
+  id.index = static_cast<ULONGLONG>(index.QuadPart);
+  return id;
+}
+
+DWORD attributesOf(HANDLE handle, const std::wstring& path) {
+  FILE_ATTRIBUTE_TAG_INFO info;
+  if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info))
     throwLastError("cannot query", path);
-  return entry;
+  return info.FileAttributes;
 }
 
 enum class Standing { itself, link, elsewhere };
 
 // What a handle opened by `name` in `parent` holds: the entry itself, a link
-// opened as itself, or what a link leads to (Wine follows links even when
-// told not to; the path it then reports is the target's).
+// opened as itself (Windows shows its reparse attribute), or what a link
+// leads to (Wine follows links even when told not to, also a link to a file,
+// which it shows with its target's attributes and id: only the final path,
+// the target's, tells).
 Standing standingOf(HANDLE handle,
-                    const EntryInfo& info,
+                    DWORD attributes,
                     const HeldDirectory& parent,
                     const std::wstring& name) {
-  if (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
     return Standing::link;
   return sameFileName(finalPathOf(handle), pathIn(parent.finalPath, name)) ? Standing::itself
                                                                            : Standing::elsewhere;
 }
 
-// Whether the path `directory` was opened by still leads to it, so that a
-// rename or deletion the system does by name reaches what the handle holds.
-bool stillInPlace(const HeldDirectory& directory) {
-  HANDLE handle = CreateFileW(longPath(directory.finalPath).c_str(), FILE_READ_ATTRIBUTES,
-                              kShareAll, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (handle == INVALID_HANDLE_VALUE)
-    return false;
-  const UniqueHandle owned(handle);
-  EntryInfo info;
-  return queryInfo(handle, info) && !(info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-         info.id == directory.id;
-}
-
-void requireInPlace(const HeldDirectory& directory) {
-  if (!stillInPlace(directory))
-    throw LinkRefusedException(utf16ToUtf8(directory.path));
-}
-
-// The parent still stands where it was opened, and the entry opened by `name`
-// in it is that entry and no link. Returns its attributes.
+// The entry opened by `name` in the held `parent` is that entry and no link.
+// Returns its attributes.
 DWORD requireItself(HANDLE handle, const HeldDirectory& parent, const std::wstring& name) {
-  requireInPlace(parent);
   const std::wstring path = pathIn(parent.path, name);
-  const EntryInfo info = infoOf(handle, path);
-  if (standingOf(handle, info, parent, name) != Standing::itself)
+  const DWORD attributes = attributesOf(handle, path);
+  if (standingOf(handle, attributes, parent, name) != Standing::itself)
     throw LinkRefusedException(utf16ToUtf8(path));
-  return info.attributes;
+  return attributes;
 }
 
 // Holds the folder `name` that `opened` opened in `parent`.
@@ -207,16 +213,18 @@ HeldDirectory holdOpened(const HeldDirectory& parent,
   HeldDirectory directory;
   directory.handle = shareHandle(opened.handle);
   directory.path = path;
-  requireItself(opened.handle, parent, name);
-  directory.finalPath = finalPathOf(opened.handle);
-  directory.id = infoOf(opened.handle, path).id;
+  // A folder just created is new in a held folder: nothing to prove.
+  if (!opened.created)
+    requireItself(opened.handle, parent, name);
+  directory.finalPath = pathIn(parent.finalPath, name);
+  directory.id = childIdOf(opened.handle, parent, path);
   return directory;
 }
 
 Opened openChildDirectory(const HeldDirectory& parent,
                           const std::wstring& name,
                           ULONG disposition) {
-  return openRelative(parent, name, kWalkAccess, disposition, FILE_DIRECTORY_FILE);
+  return openRelative(parent, name, kWalkAccess, disposition, FILE_DIRECTORY_FILE, kShareHeld);
 }
 
 // The NTSTATUS of the rename: negative when it failed.
@@ -285,35 +293,87 @@ void deleteDirectoryOpened(HANDLE entry, DWORD attributes, const std::wstring& p
 }
 
 // Removes the entry `name` of `parent` with everything below it; with
-// `expected`, only while it is that object.
-bool removeEntry(const HeldDirectory& parent, const std::wstring& name, const FileId* expected) {
+// `expected`, only while it is that object. A folder is held while it is
+// emptied, so that what it holds is deleted where it was listed. A file of
+// `known` goes without a second proof.
+bool removeEntry(const HeldDirectory& parent,
+                 const std::wstring& name,
+                 const FileId* expected,
+                 const KnownFiles& known) {
   const std::wstring path = pathIn(parent.path, name);
-  const Opened opened = openRelative(parent, name, kRemoveAccess, FILE_OPEN, 0);
+  const Opened opened = openRelative(parent, name, kRemoveAccess, FILE_OPEN, 0, kShareHeld);
   if (!opened.handle)
     throwError("cannot remove", path, opened.error);
   const SharedHandle handle = shareHandle(opened.handle);
-  const EntryInfo info = infoOf(opened.handle, path);
-  if (expected && !(info.id == *expected))
-    return false;
-  const Standing standing = standingOf(opened.handle, info, parent, name);
+  if (expected || !known.empty()) {
+    const FileId id = childIdOf(opened.handle, parent, path);
+    if (expected && (id.index == 0 || !(id == *expected)))
+      return false;
+    if (id.index != 0 && known.count(id.index) != 0 && markForDeletion(opened.handle))
+      return true;
+  }
+  const DWORD attributes = attributesOf(opened.handle, path);
+  const Standing standing = standingOf(opened.handle, attributes, parent, name);
   // Wine would delete what the link leads to.
   if (standing == Standing::elsewhere)
     throw LinkRefusedException(utf16ToUtf8(path));
-  requireInPlace(parent);
-  if (standing == Standing::link || !(info.attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    deleteOpened(opened.handle, info.attributes, standing == Standing::link, path);
+  if (standing == Standing::link || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    deleteOpened(opened.handle, attributes, standing == Standing::link, path);
     return true;
   }
   HeldDirectory directory;
   directory.handle = handle;
   directory.path = path;
-  directory.finalPath = finalPathOf(opened.handle);
-  directory.id = info.id;
+  directory.finalPath = pathIn(parent.finalPath, name);
+  directory.id = parent.id;  // only the volume is used below
   for (const TreeEntry& child : listEntries(directory))
-    removeEntry(directory, child.name, nullptr);
-  requireInPlace(directory);
-  deleteDirectoryOpened(opened.handle, info.attributes, path);
+    removeEntry(directory, child.name, nullptr, known);
+  deleteDirectoryOpened(opened.handle, attributes, path);
   return true;
+}
+
+// Opens the entry `name` of `from` for a move and proves it.
+LONG openToMove(const HeldDirectory& from, const std::wstring& name, MovableEntry& entry) {
+  const Opened source = openRelative(from, name, DELETE | FILE_READ_ATTRIBUTES, FILE_OPEN, 0);
+  if (!source.handle)
+    return source.status;
+  entry.handle = shareHandle(source.handle);
+  requireItself(source.handle, from, name);
+  entry.id = childIdOf(source.handle, from, pathIn(from.path, name));
+  return source.status;
+}
+
+// Renames `entry` to `toName` in `to`, replacing a regular file there. Only a
+// writable file is replaced (Windows refuses a read-only one, Wine would not),
+// never a folder or a link. The replacing rename fails while anybody holds
+// the file, and then nothing has changed.
+LONG renameReplacing(const MovableEntry& entry,
+                     const HeldDirectory& to,
+                     const std::wstring& toName) {
+  const LONG firstTry = renameInto(entry.handle.get(), to, toName, false);
+  if (firstTry != kNameTakenStatus)
+    return firstTry;
+  const Opened existing = openRelative(to, toName, FILE_READ_ATTRIBUTES, FILE_OPEN, 0);
+  if (existing.handle) {
+    const SharedHandle existingHandle = shareHandle(existing.handle);
+    const DWORD attributes = requireItself(existing.handle, to, toName);
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+      return kStatusAccessDenied;
+  }
+  return renameInto(entry.handle.get(), to, toName, true);
+}
+
+// Runs a step of a move: a link refused leaves it as the exception; any other
+// failure is a status.
+template <typename Step>
+LONG moveStep(Step step) {
+  try {
+    return step();
+  } catch (const LinkRefusedException&) {
+    throw;
+  } catch (...) {
+    return kStatusUnsuccessful;
+  }
 }
 
 }  // namespace
@@ -323,8 +383,9 @@ std::wstring pathIn(const std::wstring& parent, const std::wstring& name) {
 }
 
 HeldDirectory openDirectory(const std::wstring& path) {
-  HANDLE handle = CreateFileW(longPath(path).c_str(), kWalkAccess, kShareAll, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const std::wstring widePath = longPath(path);
+  HANDLE handle = CreateFileW(widePath.c_str(), kWalkAccess, kShareHeld, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE)
     throwLastError("cannot open directory", path);
   HeldDirectory directory;
@@ -333,7 +394,7 @@ HeldDirectory openDirectory(const std::wstring& path) {
   directory.finalPath = finalPathOf(handle);
   if (directory.finalPath.empty())
     throwLastError("cannot tell where the directory is", path);
-  directory.id = infoOf(handle, path).id;
+  directory.id = rootIdOf(handle, path);
   return directory;
 }
 
@@ -401,48 +462,39 @@ bool entryExists(const HeldDirectory& directory, const std::wstring& name) {
   return opened.error != ERROR_FILE_NOT_FOUND && opened.error != ERROR_PATH_NOT_FOUND;
 }
 
+LONG openMovableEntry(const HeldDirectory& from, const std::wstring& name, MovableEntry& entry) {
+  return moveStep([&] { return openToMove(from, name, entry); });
+}
+
+LONG renameEntry(const MovableEntry& entry, const HeldDirectory& to, const std::wstring& toName) {
+  return renameInto(entry.handle.get(), to, toName, false);
+}
+
+LONG moveEntryReplacing(const HeldDirectory& from,
+                        const std::wstring& name,
+                        const HeldDirectory& to,
+                        const std::wstring& toName) {
+  return moveStep([&] {
+    MovableEntry entry;
+    const LONG opened = openToMove(from, name, entry);
+    return opened < 0 ? opened : renameReplacing(entry, to, toName);
+  });
+}
+
 bool moveEntry(const HeldDirectory& from,
                const std::wstring& name,
                const HeldDirectory& to,
                const std::wstring& toName) {
-  try {
-    const Opened source = openRelative(from, name, DELETE | FILE_READ_ATTRIBUTES, FILE_OPEN, 0);
-    if (!source.handle)
-      return false;
-    const UniqueHandle sourceHandle(source.handle);
-    requireItself(source.handle, from, name);
-    requireInPlace(to);
-    // The usual case in one step: nothing at `toName` yet. Any other failure
-    // than a name taken leaves the file there alone.
-    const LONG firstTry = renameInto(source.handle, to, toName, false);
-    if (firstTry >= 0)
-      return true;
-    if (firstTry != kStatusObjectNameCollision)
-      return false;
-    // Only a writable file is replaced (Windows refuses a read-only one, Wine
-    // would not), never a folder or a link. The replacing rename fails while
-    // anybody holds the file, and then nothing has changed.
-    {
-      const Opened existing = openRelative(to, toName, FILE_READ_ATTRIBUTES, FILE_OPEN, 0);
-      if (existing.handle) {
-        const UniqueHandle existingHandle(existing.handle);
-        const DWORD attributes = requireItself(existing.handle, to, toName);
-        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
-          return false;
-      }
-    }
-    return renameInto(source.handle, to, toName, true) >= 0;
-  } catch (const LinkRefusedException&) {
-    throw;
-  } catch (...) {
-    return false;
-  }
+  return moveEntryReplacing(from, name, to, toName) >= 0;
 }
 
 void removeTree(const HeldDirectory& parent, const std::wstring& name) {
-  removeEntry(parent, name, nullptr);
+  removeEntry(parent, name, nullptr, KnownFiles());
 }
 
-bool removeTreeIfSame(const HeldDirectory& parent, const std::wstring& name, const FileId& id) {
-  return removeEntry(parent, name, &id);
+bool removeTreeIfSame(const HeldDirectory& parent,
+                      const std::wstring& name,
+                      const FileId& id,
+                      const KnownFiles& known) {
+  return removeEntry(parent, name, &id, known);
 }

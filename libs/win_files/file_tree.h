@@ -1,11 +1,12 @@
-// Folders worked on through open handles, never through a link. Each folder is
-// opened as itself: a symbolic link or junction is refused, also one put in a
-// folder's place after the folder was listed. What lies in a folder is opened
-// relative to its handle. Where the system renames or deletes by name all the
-// same (Wine keeps the path a handle was opened by), the folder is checked to
-// still stand at that path, as the same folder, before anything in it is
-// moved or deleted. Names and paths are UTF-16, as the system takes them;
-// the messages of the exceptions thrown are UTF-8, as Poco's are.
+// Folders worked on through open handles, never through a link. What lies in
+// a folder is opened relative to its handle and proven once, when it is
+// opened, to be the entry itself: a link opened as itself shows its reparse
+// attribute (Windows), and a link followed shows a final path elsewhere (Wine
+// follows links even when told not to). Every folder is held open without
+// sharing deletion, so no process can rename it away or delete it while it
+// is held: a move or deletion by the path it was opened by (Wine's way) still
+// reaches it. Names and paths are UTF-16, as the system takes them; the
+// messages of the exceptions thrown are UTF-8, as Poco's are.
 #pragma once
 
 #include "owned_handle.h"
@@ -15,6 +16,7 @@
 #include <windows.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // A symbolic link or junction met where a file or folder of the tree was
@@ -31,7 +33,7 @@ struct FileId {
   }
 };
 
-// An open folder.
+// An open folder, held so that it can be neither renamed nor deleted.
 struct HeldDirectory {
   SharedHandle handle;     // closed with the last copy
   std::wstring path;       // as the caller named it: for messages
@@ -45,9 +47,16 @@ struct TreeEntry {
   bool isLink = false;  // a reparse point: symbolic link or junction
 };
 
-// Opens the folder at `path`, the root of the work. The folders on
-// the way to it are the caller's choice; the folder itself must not be a
-// link. Throws a Poco::FileException when it cannot be opened.
+// Files this program moved into a tree itself, each proven when it was
+// opened to be moved, by their ids (FileId::index; the tree lies on one
+// volume). A removal of the tree deletes such a file without proving it
+// again: the id is taken from the handle it deletes through, and Wine, which
+// follows a link, would show the id of what the link leads to.
+using KnownFiles = std::unordered_set<ULONGLONG>;
+
+// Opens the folder at `path`, the root of the work. The folders on the way
+// to it are the caller's choice. Throws a Poco::FileException when it cannot
+// be opened, also when another process holds it open to delete or rename it.
 HeldDirectory openDirectory(const std::wstring& path);
 
 // Opens the folder `name` in `parent`, to list it and add to it. Throws LinkRefusedException for a
@@ -76,11 +85,37 @@ std::vector<TreeEntry> listEntries(const HeldDirectory& directory);
 // True when `directory` holds an entry `name`, of whatever kind.
 bool entryExists(const HeldDirectory& directory, const std::wstring& name);
 
+// An entry of a held folder opened to be moved, proven to be itself.
+struct MovableEntry {
+  SharedHandle handle;
+  FileId id;
+};
+
+// The NTSTATUS a rename reports when the name is taken.
+constexpr LONG kNameTakenStatus = static_cast<LONG>(0xC0000035);
+
+// Opens the entry `name` of `from` to move it. Returns its NTSTATUS, negative
+// when it cannot be opened so (missing, held without sharing deletion).
+// Throws LinkRefusedException when it is a link.
+LONG openMovableEntry(const HeldDirectory& from, const std::wstring& name, MovableEntry& entry);
+
+// Renames `entry` to `toName` in `to`, never replacing anything there.
+// Returns the NTSTATUS: kNameTakenStatus when the name is taken, and then
+// nothing has changed.
+LONG renameEntry(const MovableEntry& entry, const HeldDirectory& to, const std::wstring& toName);
+
 // Moves the entry `name` of `from` to `toName` in `to`, replacing a regular
-// file there. False when it is not moved: `from` has no such entry, the entry
-// or the file in the way is held open or read-only, a folder is in the way.
-// Throws LinkRefusedException when the entry or the file in the way is a
-// link, or a folder moved away; nothing else.
+// file there. Returns the NTSTATUS of the step that decided, negative when it
+// is not moved: `from` has no such entry, the entry or the file in the way is
+// held open or read-only, a folder is in the way. Throws
+// LinkRefusedException when the entry or the file in the way is a link;
+// nothing else.
+LONG moveEntryReplacing(const HeldDirectory& from,
+                        const std::wstring& name,
+                        const HeldDirectory& to,
+                        const std::wstring& toName);
+
+// The same, true when moved.
 bool moveEntry(const HeldDirectory& from,
                const std::wstring& name,
                const HeldDirectory& to,
@@ -89,9 +124,14 @@ bool moveEntry(const HeldDirectory& from,
 // Removes the entry `name` of `parent` with everything below it, read-only
 // files and folders included. A link in the tree is removed as itself where
 // the system can open it as itself, and otherwise left: its target is never
-// touched. Throws a Poco exception for the first removal that fails.
+// touched. Throws a Poco exception for the first removal that fails; its
+// message carries the system's error code.
 void removeTree(const HeldDirectory& parent, const std::wstring& name);
 
 // The same, only while the entry is the object `id`; false when it is
-// another one (or none).
-bool removeTreeIfSame(const HeldDirectory& parent, const std::wstring& name, const FileId& id);
+// another one (or none). An id the file system leaves zero matches nothing.
+// The files of `known` go without a second proof.
+bool removeTreeIfSame(const HeldDirectory& parent,
+                      const std::wstring& name,
+                      const FileId& id,
+                      const KnownFiles& known = KnownFiles());

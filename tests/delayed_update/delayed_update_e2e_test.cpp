@@ -225,8 +225,7 @@ TEST(DelayedUpdateE2e, FolderSwappedForALinkBeforeTheFinalCleanUpIsNotFollowed) 
   }
   CloseHandle(entered);
   CloseHandle(resume);
-  if (!linked)
-    GTEST_SKIP() << "no directory links on this platform";
+  ASSERT_TRUE(linked);
 
   EXPECT_TRUE(e2e::isDirectory(outside / L"empty"));
 }

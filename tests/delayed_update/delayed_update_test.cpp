@@ -355,9 +355,8 @@ TEST(DelayedUpdate, LinkInsideTheStagingTreeEndsTheWalkAndRestores) {
   app.writeFile(L"app.dll", "old app");
   app.writeFile(L"delayup\\app.dll", "new app");
   app.makeDir(L"delayup");
-  if (!makeDirectoryLink(app / L"delayup\\zlink",
-                         outside.path().substr(0, outside.path().size() - 1)))
-    GTEST_SKIP() << "no directory links on this platform";
+  ASSERT_TRUE(makeDirectoryLink(app / L"delayup\\zlink",
+                                outside.path().substr(0, outside.path().size() - 1)));
   LogCapture log;
   const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
 
@@ -382,8 +381,8 @@ TEST(DelayedUpdate, StagingDirectoryThatIsALinkIsNotWalked) {
   outside.writeFile(L"app.dll", "outside app");
   outside.writeFile(L"sub\\keep.txt", "keep");
   app.writeFile(L"app.dll", "old app");
-  if (!makeDirectoryLink(app / L"delayup", outside.path().substr(0, outside.path().size() - 1)))
-    GTEST_SKIP() << "no directory links on this platform";
+  ASSERT_TRUE(
+      makeDirectoryLink(app / L"delayup", outside.path().substr(0, outside.path().size() - 1)));
   LogCapture log;
   const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
 
@@ -394,22 +393,6 @@ TEST(DelayedUpdate, StagingDirectoryThatIsALinkIsNotWalked) {
   expectNoBackupDirectory(app);
   ASSERT_GE(log.lines().size(), 3u);
   EXPECT_EQ(log.lines()[2], (LogLine{'C', "update link refused " + app.utf8Path(L"delayup")}));
-}
-
-TEST(DelayedUpdate, FileLinkInTheStagingTreeIsNotPlaced) {
-  const auto app = e2e::ProgramDir::withoutStarter(L"filelink");
-  const auto outside = e2e::ProgramDir::withoutStarter(L"outsidefile");
-  outside.writeFile(L"secret.dll", "outside bytes");
-  app.makeDir(L"delayup");
-  if (!CreateSymbolicLinkW((app / L"delayup\\evil.dll").c_str(), (outside / L"secret.dll").c_str(),
-                           0) ||
-      !(GetFileAttributesW((app / L"delayup\\evil.dll").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT))
-    GTEST_SKIP() << "file symbolic links are not shown as reparse points here";
-  LogCapture log;
-  applyDelayedUpdate(app.utf8Path(), 0);
-
-  EXPECT_FALSE(app.exists(L"evil.dll"));
-  EXPECT_EQ(outside.readFile(L"secret.dll"), "outside bytes");
 }
 
 // --- Folders swapped for links while the update works ------------------------
@@ -438,10 +421,56 @@ struct OutsideTree {
   e2e::ProgramDir dir;
 };
 
-// The worked example; once the walk has logged the line that `when` picks, a
-// folder it already opened is swapped for a link to the outside folder. The
-// walk stops there, refuses the link and restores.
-TEST(DelayedUpdate, FolderSwappedForALinkDuringTheWalkIsNotFollowed) {
+// A link where the walk goes, made before the update starts: a link to a file
+// staged in delayup, a link to a file in the program directory that a staged
+// file replaces, a folder of the program directory that is a link. Under Wine
+// the links are Unix symbolic links, and one to a file is listed with its
+// target's attributes and id, not as a link. Nothing outside changes; the
+// update is refused and restored.
+TEST(DelayedUpdate, LinkWhereTheWalkGoesIsRefused) {
+  const struct {
+    const char* what;
+    const wchar_t* link;    // relative to the program directory
+    const wchar_t* target;  // relative to the outside folder
+    bool toAFolder;
+  } cases[] = {
+      {"a staged link to a file", L"delayup\\evil.dll", L"app.dll", false},
+      {"a link to a file that a staged file replaces", L"app.dll", L"app.dll", false},
+      {"a folder of the program directory that is a link", L"res", L"", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto app = e2e::ProgramDir::withoutStarter(L"linkwhere");
+    const OutsideTree outside;
+    workedExample::stage(app);
+    const std::wstring link = app / c.link;
+    if (c.toAFolder) {
+      ASSERT_TRUE(DeleteFileW((link + L"\\a.png").c_str()) && RemoveDirectoryW(link.c_str()));
+      ASSERT_TRUE(makeDirectoryLink(link, outside.path(c.target)));
+    } else {
+      DeleteFileW(link.c_str());
+      ASSERT_TRUE(makeFileLink(link, outside.path(c.target)));
+    }
+    LogCapture log;
+    applyDelayedUpdate(app.utf8Path(), 0);
+
+    outside.expectUntouched();
+    EXPECT_FALSE(app.exists(L"evil.dll"));
+    const Lines& lines = log.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        LogLine{'C', "update link refused " + e2e::wideToUtf8(link)}),
+              lines.end())
+        << ::testing::PrintToString(lines);
+  }
+}
+
+// The worked example; once the walk has logged the line that `atResLevel`
+// picks, another program tries to move a folder the walk opened out of the
+// way, to put a link to the outside folder in its place (no share mode can
+// stop a Unix program from re-pointing a link; a Windows program's move is
+// what the walk's hold refuses). The move fails, and the update ends as it
+// would have.
+TEST(DelayedUpdate, FolderTheWalkHoldsCannotBeMovedAway) {
   const auto bakLine = [](const std::string& text, bool res) {
     const std::string prefix = "create bak dir 1 ";
     const bool isRes = text.size() > 4 && text.compare(text.size() - 4, 4, "\\res") == 0;
@@ -463,26 +492,27 @@ TEST(DelayedUpdate, FolderSwappedForALinkDuringTheWalkIsNotFollowed) {
     const OutsideTree outside;
     workedExample::stage(app);
     std::wstring swapped;
-    bool linked = false;
+    bool movedAway = false;
+    DWORD moveError = 0;
     LogCapture log;
     log.onText([&](const std::string& text) {
       if (!swapped.empty() || !bakLine(text, c.atResLevel))
         return;
       const std::wstring created = e2e::utf8ToWide(text.substr(17));
       swapped = *c.swapped ? app / c.swapped : created;
-      linked = swapForDirectoryLink(swapped, outside.path());
+      movedAway = MoveFileW(swapped.c_str(), (swapped + L".moved").c_str()) != FALSE;
+      moveError = movedAway ? 0 : GetLastError();
+      if (movedAway)
+        makeDirectoryLink(swapped, outside.path());
     });
     const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
-    if (!linked)
-      GTEST_SKIP() << "no directory links on this platform";
 
+    ASSERT_FALSE(swapped.empty());
+    EXPECT_FALSE(movedAway);
+    EXPECT_EQ(moveError, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     outside.expectUntouched();
-    EXPECT_EQ(app.readFile(L"app.dll"), workedExample::kOldApp);
-    const Lines& lines = log.lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        LogLine{'C', "update link refused " + e2e::wideToUtf8(swapped)}),
-              lines.end())
-        << ::testing::PrintToString(lines);
+    workedExample::expectApplied(app);
+    EXPECT_EQ(log.lines(), workedExample::appliedLines(app.utf8Path(), dirs.backupDir));
   }
 }
 
@@ -586,8 +616,7 @@ TEST(DelayedUpdateLeftovers, FolderSwappedForALinkBeforeTheCleanUpIsNotFollowed)
     ASSERT_TRUE(backup ? dirs.backupDirLeft.has_value() : dirs.updateDirLeft.has_value());
     const std::wstring folder =
         backup ? e2e::utf8ToWide(dirs.backupDir) + L"\\res" : app / L"delayup\\res";
-    if (!swapForDirectoryLink(folder, outside.path(L"empty")))
-      GTEST_SKIP() << "no directory links on this platform";
+    ASSERT_TRUE(swapForDirectoryLink(folder, outside.path(L"empty")));
 
     removeDelayedUpdateLeftovers(dirs, app.utf8Path(L"starter.exe"));
     outside.expectUntouched();
@@ -617,9 +646,8 @@ TEST(RemoveTree, LeavesTheAttributesBehindALinkAlone) {
   const std::wstring kept = outside / L"keep.txt";
   ASSERT_TRUE(SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_READONLY));
   tree.makeDir(L"doomed");
-  if (!makeDirectoryLink(tree / L"doomed\\outside",
-                         outside.path().substr(0, outside.path().size() - 1)))
-    GTEST_SKIP() << "no directory links on this platform";
+  ASSERT_TRUE(makeDirectoryLink(tree / L"doomed\\outside",
+                                outside.path().substr(0, outside.path().size() - 1)));
   try {
     removeTree(openDirectory(tree.path()), L"doomed");
   } catch (const Poco::Exception&) {

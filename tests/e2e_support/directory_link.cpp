@@ -98,6 +98,12 @@ bool makeDirectoryLink(const std::wstring& link, const std::wstring& target) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+bool makeFileLink(const std::wstring& link, const std::wstring& target) {
+  if (!makeUnixSymlink(link, target) && !CreateSymbolicLinkW(link.c_str(), target.c_str(), 0))
+    return false;
+  return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 bool swapForDirectoryLink(const std::wstring& path, const std::wstring& target) {
   return MoveFileW(path.c_str(), (path + L".moved").c_str()) && makeDirectoryLink(path, target);
 }
