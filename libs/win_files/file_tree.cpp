@@ -292,6 +292,22 @@ void deleteDirectoryOpened(HANDLE entry, DWORD attributes, const std::wstring& p
   }
 }
 
+bool isKnownFile(const TreeEntry& entry, const KnownFiles& known) {
+  return !entry.isDirectory && !entry.isLink && entry.index != 0 && known.count(entry.index) != 0;
+}
+
+// Deletes a file of the held `directory` that this program put there, as the
+// file system deletes it: false when it will not (read-only, held), and then
+// it is still there.
+bool deleteKnownFile(const HeldDirectory& directory, const std::wstring& name) {
+  const Opened opened = openRelative(directory, name, DELETE, FILE_OPEN,
+                                     FILE_NON_DIRECTORY_FILE | FILE_DELETE_ON_CLOSE);
+  if (!opened.handle)
+    return false;
+  CloseHandle(opened.handle);
+  return true;
+}
+
 // Removes the entry `name` of `parent` with everything below it; with
 // `expected`, only while it is that object. A folder is held while it is
 // emptied, so that what it holds is deleted where it was listed. A file of
@@ -305,12 +321,10 @@ bool removeEntry(const HeldDirectory& parent,
   if (!opened.handle)
     throwError("cannot remove", path, opened.error);
   const SharedHandle handle = shareHandle(opened.handle);
-  if (expected || !known.empty()) {
+  if (expected) {
     const FileId id = childIdOf(opened.handle, parent, path);
-    if (expected && (id.index == 0 || !(id == *expected)))
+    if (id.index == 0 || !(id == *expected))
       return false;
-    if (id.index != 0 && known.count(id.index) != 0 && markForDeletion(opened.handle))
-      return true;
   }
   const DWORD attributes = attributesOf(opened.handle, path);
   const Standing standing = standingOf(opened.handle, attributes, parent, name);
@@ -326,8 +340,10 @@ bool removeEntry(const HeldDirectory& parent,
   directory.path = path;
   directory.finalPath = pathIn(parent.finalPath, name);
   directory.id = parent.id;  // only the volume is used below
-  for (const TreeEntry& child : listEntries(directory))
-    removeEntry(directory, child.name, nullptr, known);
+  for (const TreeEntry& child : listEntries(directory)) {
+    if (!(isKnownFile(child, known) && deleteKnownFile(directory, child.name)))
+      removeEntry(directory, child.name, nullptr, known);
+  }
   deleteDirectoryOpened(opened.handle, attributes, path);
   return true;
 }
@@ -444,6 +460,7 @@ std::vector<TreeEntry> listEntries(const HeldDirectory& directory) {
         entry.name = name;
         entry.isDirectory = (found->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         entry.isLink = (found->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        entry.index = static_cast<ULONGLONG>(found->FileId.QuadPart);
         entries.push_back(std::move(entry));
       }
       if (found->NextEntryOffset == 0)

@@ -45,13 +45,15 @@ struct TreeEntry {
   std::wstring name;
   bool isDirectory = false;
   bool isLink = false;  // a reparse point: symbolic link or junction
+  ULONGLONG index = 0;  // FileId::index, as listed
 };
 
 // Files this program moved into a tree itself, each proven when it was
 // opened to be moved, by their ids (FileId::index; the tree lies on one
-// volume). A removal of the tree deletes such a file without proving it
-// again: the id is taken from the handle it deletes through, and Wine, which
-// follows a link, would show the id of what the link leads to.
+// volume). A removal of the tree deletes a file listed with such an id as it
+// is, without proving it again: Windows deletes a link opened as itself, and
+// Wine, which lists a link with the id of the file it leads to, would delete
+// that file, which is this program's own.
 using KnownFiles = std::unordered_set<ULONGLONG>;
 
 // Opens the folder at `path`, the root of the work. The folders on the way
