@@ -464,6 +464,28 @@ TEST(DelayedUpdate, LinkWhereTheWalkGoesIsRefused) {
   }
 }
 
+// A link to an outside file planted in the backup folder while the walk
+// works: the removal of the backup folder after the update never deletes
+// through it, though it deletes the files the walk put there unproven.
+TEST(DelayedUpdate, LinkPlantedInTheBackupFolderIsNotFollowedByItsRemoval) {
+  const auto app = e2e::ProgramDir::withoutStarter(L"bakplant");
+  const OutsideTree outside;
+  workedExample::stage(app);
+  bool planted = false;
+  LogCapture log;
+  log.onText([&](const std::string& text) {
+    if (text == "bak file a.png")
+      planted =
+          makeFileLink(e2e::utf8ToWide(log.lines()[2].text.substr(17)) + L"\\res\\planted.png",
+                       outside.path(L"a.png"));
+  });
+  applyDelayedUpdate(app.utf8Path(), 0);
+
+  ASSERT_TRUE(planted);
+  outside.expectUntouched();
+  EXPECT_EQ(app.readFile(L"res\\a.png"), workedExample::kNewPng);
+}
+
 // The worked example; once the walk has logged the line that `atResLevel`
 // picks, another program tries to move a folder the walk opened out of the
 // way, to put a link to the outside folder in its place (no share mode can
