@@ -1,5 +1,8 @@
 #include "crash_dump.h"
 
+#include "dump_names.h"
+#include "dump_rights.h"
+
 #include <windows.h>
 #include <dbghelp.h>
 
@@ -15,8 +18,6 @@ using MiniDumpWriteDumpFn = BOOL(WINAPI*)(HANDLE,
                                           PMINIDUMP_USER_STREAM_INFORMATION,
                                           PMINIDUMP_CALLBACK_INFORMATION);
 
-// A later dump of the same second gets "-1" ... "-99" before ".dmp".
-constexpr int kMaxSuffix = 99;
 constexpr DWORD kWriterTimeoutMs = 60000;
 constexpr ULONG kStackReserve = 64 * 1024;
 
@@ -44,6 +45,7 @@ DumpWriter writer;
 struct DumpPlaces {
   std::wstring directory;  // the program folder's dmp, no trailing backslash
   std::wstring dbghelp;    // full path of the DbgHelp.dll to load
+  DumpRights rights;       // for the folder a crash creates, and each dump
 };
 std::atomic<const DumpPlaces*> dumpPlaces{nullptr};
 
@@ -62,9 +64,12 @@ std::wstring systemDbgHelp() {
 }
 
 // Opens a new dump file without touching an earlier one of the same second.
-HANDLE createDumpFile(const wchar_t* directory, const SYSTEMTIME& time, wchar_t* path) {
+HANDLE createDumpFile(const wchar_t* directory,
+                      const SYSTEMTIME& time,
+                      SECURITY_ATTRIBUTES* rights,
+                      wchar_t* path) {
   HANDLE file = INVALID_HANDLE_VALUE;
-  for (int suffix = 0; suffix <= kMaxSuffix; ++suffix) {
+  for (int suffix = 0; suffix <= kMaxSameSecondDumps; ++suffix) {
     wchar_t name[MAX_PATH] = {};
     if (suffix == 0)
       wsprintfW(name, L"%04d%02d%02d-%02d%02d%02d.dmp", time.wYear, time.wMonth, time.wDay,
@@ -74,7 +79,7 @@ HANDLE createDumpFile(const wchar_t* directory, const SYSTEMTIME& time, wchar_t*
                 time.wHour, time.wMinute, time.wSecond, suffix);
     wsprintfW(path, L"%s\\%s", directory, name);
     file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                       nullptr, CREATE_NEW, 0, nullptr);
+                       rights, CREATE_NEW, 0, nullptr);
     if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
       break;
   }
@@ -101,11 +106,13 @@ void writeDumpFile(EXCEPTION_POINTERS* exception, DWORD faultingThreadId) {
     SYSTEMTIME time = {};
     GetLocalTime(&time);
 
+    // A folder that exists already keeps the rights it has.
     const wchar_t* directory = places->directory.c_str();
-    CreateDirectoryW(directory, nullptr);
+    DumpRights rights = places->rights;
+    CreateDirectoryW(directory, &rights.folder);
 
     wchar_t path[MAX_PATH * 2] = {};
-    HANDLE file = createDumpFile(directory, time, path);
+    HANDLE file = createDumpFile(directory, time, &rights.file, path);
     OutputDebugStringW(path);
     if (file != INVALID_HANDLE_VALUE) {
       MINIDUMP_EXCEPTION_INFORMATION info = {};
@@ -220,13 +227,17 @@ void installCrashDumpFilter() {
 }
 
 void setCrashDumpFolder(const std::wstring& programFolder) {
-  const std::wstring directory = programFolder + L"dmp";
+  const std::wstring directory = programFolder + kDumpFolderName;
   const std::wstring own = programFolder + L"DbgHelp.dll";
   const std::wstring dbghelp = isFile(own) ? own : systemDbgHelp();
   // The dump's full path must fit the writer's fixed buffers.
   if (dbghelp.empty() || directory.size() >= MAX_PATH)
     return;
+  // A dump nobody but the administrators may read, or none.
+  DumpRights rights;
+  if (!buildDumpRights(rights))
+    return;
   // Set once, before the start goes on; a crash on any thread may read it
   // from then on, so it is never freed.
-  dumpPlaces.store(new DumpPlaces{directory, dbghelp});
+  dumpPlaces.store(new DumpPlaces{directory, dbghelp, rights});
 }

@@ -3,6 +3,7 @@
 #include "busy_box.h"
 #include "command_line.h"
 #include "crash_dump.h"
+#include "dump_pruning.h"
 #include "encoding.h"
 #include "library_loading.h"
 #include "logging.h"
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
     return kExitLogNotSetUp;
 
   const DelayedUpdateDirs update = applyDelayedUpdate(programDir);
+  pruneCrashDumps(programFolder);
 
   const StartModuleChoice choice = chooseStartModule(argc, argv, nullptr);
   if (choice.source == StartModuleSource::missing) {

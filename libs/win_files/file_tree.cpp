@@ -515,3 +515,21 @@ bool removeTreeIfSame(const HeldDirectory& parent,
                       const KnownFiles& known) {
   return removeEntry(parent, name, &id, known);
 }
+
+bool removeFile(const HeldDirectory& parent, const std::wstring& name) {
+  const std::wstring path = pathIn(parent.path, name);
+  const Opened opened = openRelative(parent, name, kRemoveAccess, FILE_OPEN, 0);
+  if (!opened.handle) {
+    if (opened.error == ERROR_FILE_NOT_FOUND || opened.error == ERROR_PATH_NOT_FOUND)
+      return false;
+    throwError("cannot remove", path, opened.error);
+  }
+  const UniqueHandle handle(opened.handle);
+  const DWORD attributes = attributesOf(opened.handle, path);
+  // A link is not followed: Wine would delete what it leads to.
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+      standingOf(opened.handle, attributes, parent, name) != Standing::itself)
+    return false;
+  deleteOpened(opened.handle, attributes, false, path);
+  return true;
+}

@@ -137,3 +137,8 @@ bool removeTreeIfSame(const HeldDirectory& parent,
                       const std::wstring& name,
                       const FileId& id,
                       const KnownFiles& known = KnownFiles());
+
+// Removes the entry `name` of `parent` when it is a file, read-only or not;
+// false, with nothing removed, when it is missing, a folder or a link. Throws
+// a Poco exception when the file cannot be removed.
+bool removeFile(const HeldDirectory& parent, const std::wstring& name);

@@ -4,9 +4,11 @@
 
 #include <windows.h>
 #include <dbghelp.h>
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -229,7 +231,10 @@ TEST_F(CrashingInstallation, LaterCrashesReuseTheDirectoryAndKeepEarlierDumps) {
     if (!dir.exists(L"dmp\\" + stamp + L".dmp"))
       dir.writeFile(L"dmp\\" + stamp + L".dmp", "earlier dump");
 
-  const Crash second = crashStarter(dir, "access_violation");
+  // Through the sub-process host, whose start leaves older dumps alone.
+  dir.copyIn(e2e::testBinDir() + L"crash_module_fixture.dll", L"ZelWebRenderer.dll");
+  dir.copyIn(e2e::testBinDir() + L"crash_module_fixture.dll", L"libcef.dll");
+  const Crash second = crashStarter(dir, "access_violation", L"--type=renderer");
   ASSERT_FALSE(second.run.timedOut);
   EXPECT_EQ(dir.readFile(L"dmp\\" + firstName), firstBytes);
   std::vector<std::wstring> added;
@@ -246,6 +251,121 @@ TEST_F(CrashingInstallation, LaterCrashesReuseTheDirectoryAndKeepEarlierDumps) {
   EXPECT_EQ(added[0].substr(15), L"-1.dmp");
   EXPECT_EQ(second.stamps.count(added[0].substr(0, 15)), 1u) << e2e::wideToUtf8(added[0]);
   EXPECT_TRUE(readDump(dir.readFile(L"dmp\\" + added[0])).signature);
+}
+
+// Thirty dumps of earlier crashes, one pair of them in the same second, among
+// files that are no dumps.
+std::vector<std::wstring> stageEarlierDumps(const e2e::ProgramDir& dir) {
+  std::vector<std::wstring> dumps;
+  for (int minute = 0; minute < 29; ++minute)
+    dumps.push_back(L"20240131-23" + std::to_wstring(10 + minute) + L"07.dmp");
+  dumps.push_back(L"20240131-233807-1.dmp");
+  for (const std::wstring& name : dumps)
+    dir.writeFile(L"dmp\\" + name, e2e::wideToUtf8(name));
+  for (const wchar_t* other : {L"readme.txt", L"20200101-000000.dmp.txt", L"report.dmp"})
+    dir.writeFile(std::wstring(L"dmp\\") + other, "not a dump");
+  return dumps;
+}
+
+TEST_F(CrashingInstallation, AStartKeepsTheNewestTenDumpsAndACrashAddsItsOwn) {
+  const std::vector<std::wstring> earlier = stageEarlierDumps(dir);
+  const std::vector<std::wstring> newestTen(earlier.end() - 10, earlier.end());
+  std::vector<std::wstring> kept = {L"20200101-000000.dmp.txt", L"readme.txt", L"report.dmp"};
+  kept.insert(kept.end(), newestTen.begin(), newestTen.end());
+  std::sort(kept.begin(), kept.end());
+
+  {
+    e2e::ProgramDir app(L"crash-prune");
+    app.copyIn(e2e::testBinDir() + L"start_module_fixture.dll", L"velotra.dll");
+    stageEarlierDumps(app);
+    const e2e::RunResult start = e2e::run(app.starter());
+    ASSERT_FALSE(start.timedOut);
+    EXPECT_EQ(start.exitCode, 0u);
+    EXPECT_EQ(e2e::entryNamesIn(app / L"dmp"), kept);
+    EXPECT_EQ(app.readFile(L"dmp\\20240131-233807-1.dmp"), "20240131-233807-1.dmp");
+  }
+
+  const Crash crash = crashStarter(dir, "access_violation");
+  ASSERT_FALSE(crash.run.timedOut);
+  EXPECT_EQ(crash.run.exitCode, kAccessViolation);
+  std::vector<std::wstring> added;
+  for (const std::wstring& name : e2e::entryNamesIn(dir / L"dmp"))
+    if (!std::binary_search(kept.begin(), kept.end(), name))
+      added.push_back(name);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(crash.stamps.count(added[0].substr(0, 15)), 1u) << e2e::wideToUtf8(added[0]);
+  EXPECT_TRUE(readDump(dir.readFile(L"dmp\\" + added[0])).signature);
+}
+
+// --- rights -----------------------------------------------------------------
+
+// The SIDs of everyone, the Users group and the authenticated users.
+std::vector<std::vector<BYTE>> everybodysSids() {
+  std::vector<std::vector<BYTE>> sids;
+  for (WELL_KNOWN_SID_TYPE type : {WinWorldSid, WinBuiltinUsersSid, WinAuthenticatedUserSid}) {
+    std::vector<BYTE> sid(SECURITY_MAX_SID_SIZE);
+    DWORD size = static_cast<DWORD>(sid.size());
+    EXPECT_TRUE(CreateWellKnownSid(type, nullptr, sid.data(), &size));
+    sid.resize(size);
+    sids.push_back(sid);
+  }
+  return sids;
+}
+
+// Whether the rights of `path`, as the system reads them back, let everyone,
+// the Users group or the authenticated users in. A missing DACL lets
+// everybody in.
+bool letsEverybodyIn(const std::wstring& path) {
+  DWORD size = 0;
+  GetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+  std::vector<BYTE> buffer(size);
+  EXPECT_TRUE(GetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, buffer.data(), size, &size))
+      << e2e::wideToUtf8(path);
+  BOOL present = FALSE;
+  BOOL defaulted = FALSE;
+  PACL dacl = nullptr;
+  if (!GetSecurityDescriptorDacl(buffer.data(), &present, &dacl, &defaulted) || !present || !dacl)
+    return true;
+  const std::vector<std::vector<BYTE>> everybody = everybodysSids();
+  for (DWORD i = 0; i < dacl->AceCount; ++i) {
+    ACCESS_ALLOWED_ACE* ace = nullptr;
+    if (!GetAce(dacl, i, reinterpret_cast<void**>(&ace)) ||
+        ace->Header.AceType != ACCESS_ALLOWED_ACE_TYPE)
+      continue;
+    for (const std::vector<BYTE>& sid : everybody)
+      if (EqualSid(&ace->SidStart, const_cast<BYTE*>(sid.data())))
+        return true;
+  }
+  return false;
+}
+
+// A folder everyone may read, made the way another program might make it.
+void makeFolderForEveryone(const std::wstring& path) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+      L"D:(A;OICI;FA;;;WD)", SDDL_REVISION_1, &descriptor, nullptr));
+  SECURITY_ATTRIBUTES attributes = {sizeof attributes, descriptor, FALSE};
+  ASSERT_TRUE(CreateDirectoryW(path.c_str(), &attributes));
+  LocalFree(descriptor);
+  // Proves the check below sees an entry for everyone where there is one.
+  ASSERT_TRUE(letsEverybodyIn(path));
+}
+
+// Wine keeps no ACLs: it reads a folder's rights back from the Unix mode
+// bits, which it set from the rights the folder was created with.
+TEST_F(CrashingInstallation, TheDumpFolderACrashCreatesIsTheAdministratorsAlone) {
+  const Crash crash = crashStarter(dir, "access_violation");
+  ASSERT_FALSE(crash.run.timedOut);
+  ASSERT_EQ(dumpNames(dir).size(), 1u);
+  EXPECT_FALSE(letsEverybodyIn(dir / L"dmp"));
+}
+
+TEST_F(CrashingInstallation, ADumpFolderThatExistsKeepsItsRights) {
+  makeFolderForEveryone(dir / L"dmp");
+  const Crash crash = crashStarter(dir, "access_violation");
+  ASSERT_FALSE(crash.run.timedOut);
+  ASSERT_EQ(dumpNames(dir).size(), 1u);
+  EXPECT_TRUE(letsEverybodyIn(dir / L"dmp"));
 }
 
 TEST_F(CrashingInstallation, AFaultWhileTheDumpIsWrittenEndsTheProcessWithTheCrashsCode) {
