@@ -351,21 +351,34 @@ void makeFolderForEveryone(const std::wstring& path) {
   ASSERT_TRUE(letsEverybodyIn(path));
 }
 
-// Wine keeps no ACLs: it reads a folder's rights back from the Unix mode
-// bits, which it set from the rights the folder was created with.
-TEST_F(CrashingInstallation, TheDumpFolderACrashCreatesIsTheAdministratorsAlone) {
+// A file made in `folder` the usual way, without rights of its own, lets
+// everybody in: the check below would see a dump that got no rights.
+void expectAPlainFileLetsEverybodyIn(const std::wstring& folder) {
+  const std::wstring path = folder + L"\\plain.txt";
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  EXPECT_TRUE(letsEverybodyIn(path));
+}
+
+// Wine keeps no ACLs: it turns the rights an entry is created with into Unix
+// mode bits, and reads them back from there.
+TEST_F(CrashingInstallation, TheDumpFolderACrashCreatesAndTheDumpAreTheAdministratorsAlone) {
   const Crash crash = crashStarter(dir, "access_violation");
   ASSERT_FALSE(crash.run.timedOut);
   ASSERT_EQ(dumpNames(dir).size(), 1u);
   EXPECT_FALSE(letsEverybodyIn(dir / L"dmp"));
+  EXPECT_FALSE(letsEverybodyIn(dir / (L"dmp\\" + dumpNames(dir)[0])));
+  expectAPlainFileLetsEverybodyIn(dir / L"dmp");
 }
 
-TEST_F(CrashingInstallation, ADumpFolderThatExistsKeepsItsRights) {
+TEST_F(CrashingInstallation, ADumpFolderThatExistsKeepsItsRightsItsNewDumpGetsItsOwn) {
   makeFolderForEveryone(dir / L"dmp");
   const Crash crash = crashStarter(dir, "access_violation");
   ASSERT_FALSE(crash.run.timedOut);
   ASSERT_EQ(dumpNames(dir).size(), 1u);
   EXPECT_TRUE(letsEverybodyIn(dir / L"dmp"));
+  EXPECT_FALSE(letsEverybodyIn(dir / (L"dmp\\" + dumpNames(dir)[0])));
 }
 
 TEST_F(CrashingInstallation, AFaultWhileTheDumpIsWrittenEndsTheProcessWithTheCrashsCode) {
