@@ -91,6 +91,19 @@ std::string logWithRoom(std::string log, size_t room) {
   return log + std::string(padding - 2, '.') + "\r\n";
 }
 
+// The worked example's starting point again in `dir`, whatever an earlier
+// start left there. Files are written over in place rather than deleted:
+// Wine reports a process ended while its Unix side may still hold the files
+// it had mapped or open, and a file deleted then gives its blocks back only
+// once that side is gone, which may be after the volume was filled for the
+// next start. new.dll and res\b.png, which go, were only ever renamed by a
+// launcher.
+void restartWorkedExample(const e2e::ProgramDir& dir) {
+  DeleteFileW((dir / L"new.dll").c_str());
+  DeleteFileW((dir / L"res\\b.png").c_str());
+  workedExample::stage(dir);
+}
+
 // Either the whole worked example is in place, or the previous files are back.
 void expectOldOrNewVersions(const e2e::ProgramDir& dir) {
   using namespace workedExample;
@@ -109,13 +122,12 @@ TEST(DelayedUpdateFullDisk, LogFillingUpDuringTheWalkEndsNothing) {
   const std::wstring volume = e2e::smallVolume();
   if (volume.empty())
     GTEST_SKIP() << "no small volume mounted (run through run_on_small_volume.sh)";
-  std::string earlierLog;
-  {
-    const launcher::Installation earlier = installOn(volume, L"fulldisk-log");
-    ASSERT_EQ(e2e::run(earlier.dir.starter()).exitCode, 0u);
-    earlierLog = earlier.dir.readFile(L"log\\start.log");
-    ASSERT_FALSE(earlierLog.empty());
-  }
+  // One installation for every start: its starter.exe and start module are
+  // never deleted while the test fills the volume.
+  const launcher::Installation app = installOn(volume, L"fulldisk");
+  ASSERT_EQ(e2e::run(app.dir.starter()).exitCode, 0u);
+  const std::string earlierLog = app.dir.readFile(L"log\\start.log");
+  ASSERT_FALSE(earlierLog.empty());
 
   bool filledDuringTheWalk = false;
   // The set-up's opening entries take some 160 bytes; the walk logs ten lines
@@ -123,8 +135,7 @@ TEST(DelayedUpdateFullDisk, LogFillingUpDuringTheWalkEndsNothing) {
   // for the opening entries fails the set-up as ever.
   for (size_t room = 100; room <= 1000; room += 75) {
     SCOPED_TRACE("room for " + std::to_string(room) + " bytes in start.log");
-    const launcher::Installation app = installOn(volume, L"fulldisk");
-    workedExample::stage(app.dir);
+    restartWorkedExample(app.dir);
     app.dir.writeFile(L"log\\start.log", logWithRoom(earlierLog, room));
     // The start module's record goes into a block it already has.
     app.dir.writeFile(L"start_module_calls.txt", "\n");
