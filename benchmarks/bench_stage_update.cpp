@@ -1,10 +1,15 @@
-// stage-update's staging against a bare Win32 copy of the same tree, in turns
+// stage-update's staging against two floors copying the same tree, in turns
 // in one process: the library's stageUpdate (guard, checks, copy with every
-// file flushed, rename into place) and a loop of CreateDirectoryW and
-// CopyFileW. Each run starts from no staging; removals are not timed. Prints
-// the medians and their ratio.
+// file flushed, rename into place); a bare loop of CreateDirectoryW and
+// CopyFileW; and the same loop with stage-update's durability, each copy
+// opened again for writing and flushed with as many flushes in flight as
+// stage-update has (its own flush queue), into a side folder renamed into
+// place at the end. Each run starts from no staging; removals are not timed.
+// Prints the medians and both ratios.
 //   bench_stage_update <work folder> [files] [folders] [bytes per file] [runs]
 #include "file_tree.h"
+#include "flush_queue.h"
+#include "stage_failure.h"
 #include "stage_update.h"
 
 #include <windows.h>
@@ -39,8 +44,9 @@ void makeSourceTree(const std::wstring& source, int files, int folders, size_t b
         content);
 }
 
-// The floor: the tree copied as it is, nothing checked, nothing flushed.
-bool bareCopy(const std::wstring& from, const std::wstring& to) {
+// The tree copied as it is, nothing checked; each copy handed to `flushes`
+// when there is one.
+bool copyTree(const std::wstring& from, const std::wstring& to, FlushQueue* flushes) {
   if (!CreateDirectoryW(to.c_str(), nullptr))
     return false;
   WIN32_FIND_DATAW found;
@@ -52,12 +58,42 @@ bool bareCopy(const std::wstring& from, const std::wstring& to) {
     const std::wstring name = found.cFileName;
     if (name == L"." || name == L"..")
       continue;
-    copied = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                 ? bareCopy(from + L"\\" + name, to + L"\\" + name)
-                 : CopyFileW((from + L"\\" + name).c_str(), (to + L"\\" + name).c_str(), TRUE) != 0;
+    const std::wstring target = to + L"\\" + name;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      copied = copyTree(from + L"\\" + name, target, flushes);
+      continue;
+    }
+    copied = CopyFileW((from + L"\\" + name).c_str(), target.c_str(), TRUE) != 0;
+    if (copied && flushes) {
+      HANDLE copy =
+          CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      copied = copy != INVALID_HANDLE_VALUE;
+      if (copied)
+        flushes->flushAndClose(copy, target);
+    }
   } while (copied && FindNextFileW(search, &found));
   FindClose(search);
   return copied;
+}
+
+// The bare floor: nothing flushed.
+bool bareCopy(const std::wstring& from, const std::wstring& to) {
+  return copyTree(from, to, nullptr);
+}
+
+// The flushed floor: every copy on disk before one rename puts the folder in
+// place, as a staging is.
+bool flushedCopy(const std::wstring& from, const std::wstring& to) {
+  const std::wstring side = to + L".side";
+  try {
+    FlushQueue flushes;
+    if (!copyTree(from, side, &flushes))
+      return false;
+    flushes.finish();
+  } catch (const StageFailure&) {
+    return false;
+  }
+  return MoveFileExW(side.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 double secondsSince(const LARGE_INTEGER& start) {
@@ -96,29 +132,37 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring copy = work + L"\\copy";
   CreateDirectoryW(work.c_str(), nullptr);
   CreateDirectoryW(program.c_str(), nullptr);
-  writeFile(program + L"\\starter.exe", "launcher");
+  // stage-update asks for a Windows program as the launcher: this one will do.
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  if (!CopyFileW(self, (program + L"\\starter.exe").c_str(), FALSE)) {
+    std::fprintf(stderr, "cannot place a launcher: %lu\n", GetLastError());
+    return 1;
+  }
   makeSourceTree(source, files, folders, bytes);
 
   StageRequest request;
   request.launcherPath = program + L"\\starter.exe";
   request.sourceFolder = source;
-  std::vector<double> staged, copied;
+  enum Side { staging, bare, flushed, sides };
+  std::vector<double> seconds[sides];
   for (int run = 0; run < runs; ++run) {
-    // Alternate which side goes first.
-    for (int side = 0; side < 2; ++side) {
+    // Each side takes each place in the order in turn.
+    for (int turn = 0; turn < sides; ++turn) {
+      const Side side = static_cast<Side>((turn + run) % sides);
       LARGE_INTEGER start;
       QueryPerformanceCounter(&start);
-      if ((side + run) % 2 == 0) {
+      if (side == staging) {
         const StageResult result = stageUpdate(request);
-        staged.push_back(secondsSince(start));
+        seconds[side].push_back(secondsSince(start));
         if (result.outcome != StageOutcome::staged) {
           std::fprintf(stderr, "staging failed: %ls\n", result.message.c_str());
           return 1;
         }
         removeTree(openDirectory(program), L"delayup");
       } else {
-        const bool ok = bareCopy(source, copy);
-        copied.push_back(secondsSince(start));
+        const bool ok = side == bare ? bareCopy(source, copy) : flushedCopy(source, copy);
+        seconds[side].push_back(secondsSince(start));
         if (!ok) {
           std::fprintf(stderr, "copy failed: %lu\n", GetLastError());
           return 1;
@@ -130,9 +174,13 @@ int wmain(int argc, wchar_t** argv) {
   removeTree(openDirectory(work), L"app");
   removeTree(openDirectory(work), L"src");
   RemoveDirectoryW(work.c_str());
+  const double staged = median(seconds[staging]);
   std::printf("%d files in %d folders, %zu bytes each, %d runs per side\n", files, folders, bytes,
               runs);
-  std::printf("stage-update %8.3f s\nCopyFileW    %8.3f s\nratio        %8.2f\n", median(staged),
-              median(copied), median(staged) / median(copied));
+  std::printf("stage-update               %8.3f s\n", staged);
+  std::printf("CopyFileW                  %8.3f s\n", median(seconds[bare]));
+  std::printf("CopyFileW, flushed         %8.3f s\n", median(seconds[flushed]));
+  std::printf("ratio to the bare copy     %8.2f\n", staged / median(seconds[bare]));
+  std::printf("ratio to the flushed copy  %8.2f\n", staged / median(seconds[flushed]));
   return 0;
 }

@@ -21,11 +21,15 @@ const wchar_t kUsage[] =
     L"for a launcher that is applying a staging.\n"
     L"\n"
     L"exit codes: 0 staged, 1 unexpected failure, 2 bad command line,\n"
-    L"  3 launcher not found, 4 source missing or empty, 5 source and program\n"
-    L"  folder overlap, 6 link or junction in the source, 7 a name the launcher\n"
-    L"  cannot place, 8 a source file cannot be read, 9 disk full,\n"
-    L"  10 cannot write the program folder, 11 another updater is staging,\n"
-    L"  12 a launcher is applying the staging\n";
+    L"  3 launcher not found (or a link, or no program), 4 source missing or\n"
+    L"  empty, 5 source and program folder overlap, 6 a link in the source (or\n"
+    L"  the source replaced), 7 a name the launcher cannot place, 8 a source\n"
+    L"  file cannot be read, 9 disk full, 10 cannot write the program folder,\n"
+    L"  11 another updater is staging, 12 a launcher is applying the staging,\n"
+    L"  13 others than the administrators may change the source\n"
+    L"\n"
+    L"The source must be a folder that only SYSTEM, Administrators and\n"
+    L"TrustedInstaller may change: its files are run elevated at the next start.\n";
 
 // A console gets UTF-16 text as is; a pipe or a file gets UTF-8.
 void print(DWORD stream, const std::wstring& text) {

@@ -55,6 +55,47 @@ void renameFolder(const std::wstring& from, const std::wstring& to) {
               L"cannot rename " + from + L" to " + to + L": " + systemMessage(GetLastError()));
 }
 
+// A side folder left behind goes. One that cannot (a file in it held open by
+// another program) is moved aside under a name of its own, so it stands in
+// no later staging's way; a later run removes it once it is let go.
+void clearLeftover(const StagingFolders& folders, const std::wstring& path) {
+  std::wstring why;
+  try {
+    removeIfPresent(folders, path);
+    return;
+  } catch (const Poco::Exception& e) {
+    why = utf8ToUtf16(e.displayText());
+  }
+  for (int number = 1; number <= 100; ++number) {
+    const std::wstring aside = path + L"." + std::to_wstring(number);
+    if (!pathExists(aside) && MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH))
+      return;
+  }
+  failStage(StageOutcome::cannotWrite, L"cannot remove " + path + L" (" + why +
+                                           L"), nor move it aside: close the program that "
+                                           L"holds a file in it");
+}
+
+// Leftovers moved aside by earlier runs ("delayup.replaced.1", ...), removed
+// where they can be.
+void removeMovedAside(const StagingFolders& folders) {
+  const HeldDirectory programFolder = openDirectoryToRead(folders.programFolder);
+  for (const TreeEntry& entry : listEntries(programFolder)) {
+    const std::wstring& name = entry.name;
+    const std::wstring folded = foldedName(name);
+    for (const wchar_t* side : {kReplacedSideFolder, kStagingSideFolder}) {
+      const std::wstring prefix = foldedName(std::wstring(side) + L".");
+      if (!entry.isDirectory || entry.isLink || folded.compare(0, prefix.size(), prefix) != 0)
+        continue;
+      try {
+        removeIfPresent(folders, folders.programFolder + name);
+      } catch (const Poco::Exception&) {
+        // Still held; a later run tries again.
+      }
+    }
+  }
+}
+
 // What an interrupted run left. The building folder is whole only once the
 // earlier staging was renamed away (the swap's first step), so it is
 // finished then and discarded otherwise; a replaced staging has always been
@@ -63,8 +104,9 @@ void finishInterruptedRun(const StagingFolders& folders) {
   const bool midSwap = pathExists(folders.replaced) && !pathExists(folders.staging);
   if (midSwap && pathExists(folders.building))
     renameFolder(folders.building, folders.staging);
-  removeIfPresent(folders, folders.replaced);
-  removeIfPresent(folders, folders.building);
+  clearLeftover(folders, folders.replaced);
+  clearLeftover(folders, folders.building);
+  removeMovedAside(folders);
 }
 
 // The building folder becomes "delayup". With an earlier staging there, two
@@ -84,8 +126,8 @@ void swapIn(const StagingFolders& folders, const StageObserver& observer) {
   }
   notify(observer, StagePoint::stagingInPlace);
   try {
-    removeIfPresent(folders, folders.replaced);
-  } catch (const Poco::Exception&) {
+    clearLeftover(folders, folders.replaced);
+  } catch (const StageFailure&) {
     // Merged into the new staging already; the next run removes it.
   }
 }
@@ -107,15 +149,18 @@ StageResult stageOrThrow(const StageRequest& request, const StageObserver& obser
   const std::wstring programFolder = programFolderOf(request.launcherPath);
   const StagingFolders folders = stagingFoldersIn(programFolder);
   result.stagingFolder = folders.staging;
-  const std::wstring source = resolvedSourceFolder(request.sourceFolder, programFolder);
-  StagedNode tree = readSourceTree(source);
-  result.files = countFiles(tree);
-  if (result.files == 0)
-    failStage(StageOutcome::sourceMissingOrEmpty, L"no file below " + request.sourceFolder);
+  const ResolvedSource source = resolvedSourceFolder(request.sourceFolder, programFolder);
+  notify(observer, StagePoint::sourceResolved);
 
+  // The source is read only now, with the locks held: what is checked is
+  // what is copied, however long the wait was.
   const HeldUpdateGuard guard = takeStagingGuard(updateGuardNameOf(request.launcherPath), deadline);
   const UniqueHandle log = holdLauncherLog(programFolder, deadline);
   notify(observer, StagePoint::guardTaken);
+  StagedNode tree = readSourceTree(source.folder, source.path);
+  result.files = countFiles(tree);
+  if (result.files == 0)
+    failStage(StageOutcome::sourceMissingOrEmpty, L"no file below " + request.sourceFolder);
 
   finishInterruptedRun(folders);
   if (isPlainFolder(folders.staging))
@@ -124,6 +169,9 @@ StageResult stageOrThrow(const StageRequest& request, const StageObserver& obser
   try {
     written = writeStagingFolder(tree, folders.building, observer);
     notify(observer, StagePoint::stagingComplete, written.files);
+    // The folders read stay open until now; the earlier staging's must be
+    // closed before it can be removed.
+    tree = StagedNode();
     swapIn(folders, observer);
   } catch (...) {
     discardUnfinished(folders);

@@ -10,18 +10,19 @@
 // Each outcome is also stage-update.exe's exit code.
 enum class StageOutcome : int {
   staged = 0,
-  unexpectedError = 1,        // a failure none of the others names
-  badCommandLine = 2,         // stage-update.exe only
-  launcherNotFound = 3,       // --launcher does not name an existing file
-  sourceMissingOrEmpty = 4,   // --from is missing, not a folder, or holds no file
+  unexpectedError = 1,       // a failure none of the others names
+  badCommandLine = 2,        // stage-update.exe only
+  launcherNotFound = 3,      // --launcher names no launcher: no file, a link on the way, no program
+  sourceMissingOrEmpty = 4,  // --from is missing, not a folder, or holds no file
   sourceOverlapsProgram = 5,  // --from is inside the program folder, or holds it
-  sourceHoldsLink = 6,        // a symbolic link or junction below --from
+  sourceHoldsLink = 6,        // a link below --from (symbolic, junction, hard), or --from replaced
   unplaceableName = 7,        // a name the launcher's walk cannot put in its place
   sourceUnreadable = 8,       // a file below --from cannot be read
   diskFull = 9,               // the program folder's volume is full
   cannotWrite = 10,           // the program folder refuses a write otherwise
   updaterBusy = 11,           // another updater held the guard for the whole wait
   launcherBusy = 12,          // a launcher was applying a staging for the whole wait
+  sourceUnprotected = 13,     // others than the administrators may change --from or a file in it
 };
 
 struct StageRequest {
@@ -52,6 +53,7 @@ struct StageResult {
 // Moments of a staging an observer is told about, in this order. Tests stop
 // a staging there; an updater may report progress.
 enum class StagePoint {
+  sourceResolved,     // the launcher and the source folder are known; the locks come next
   guardTaken,         // the guard and the launcher's log are held; nothing written yet
   fileCopied,         // one more file is written to the side folder
   stagingComplete,    // the side folder holds the whole new staging, on disk

@@ -4,6 +4,7 @@
 #include "file_names.h"
 #include "file_tree.h"
 #include "folder_mapping.h"
+#include "source_rights.h"
 #include "stage_failure.h"
 #include "update_names.h"
 
@@ -23,21 +24,38 @@ void refuseUnplaceable(const std::wstring& name, const std::wstring& path) {
     failStage(StageOutcome::unplaceableName, L"the launcher cannot place " + path);
 }
 
-// `path`: the folder's path with a trailing backslash, for messages and for
-// the files' later copy.
-void readSourceFolder(const HeldDirectory& folder, const std::wstring& path, StagedNode& node) {
-  for (const TreeEntry& entry : listEntries(folder)) {
+// The launcher's walk and the copy name files by their paths in Win32 calls
+// that stop at MAX_PATH.
+void refuseLongPath(const std::wstring& path) {
+  if (path.size() >= MAX_PATH)
+    failStage(StageOutcome::sourceUnreadable,
+              path + L" is too long: a staged file's path stays below MAX_PATH (260 characters)");
+}
+
+// `path`: the folder's path with a trailing backslash, for messages.
+void readSourceFolder(const std::shared_ptr<const HeldDirectory>& folder,
+                      const std::wstring& path,
+                      StagedNode& node) {
+  requireProtectedSource(folder->handle.get(), path);
+  for (const TreeEntry& entry : listEntries(*folder)) {
     StagedNode child;
     child.name = entry.name;
     child.isFolder = entry.isDirectory;
+    child.fromSource = true;
     const std::wstring childPath = path + child.name;
     if (entry.isLink)
       failStage(StageOutcome::sourceHoldsLink, L"a link or junction: " + childPath);
     refuseUnplaceable(child.name, childPath);
-    if (child.isFolder)
-      readSourceFolder(openSubdirectory(folder, entry.name), childPath + L"\\", child);
-    else
+    refuseLongPath(childPath);
+    if (child.isFolder) {
+      readSourceFolder(
+          std::make_shared<const HeldDirectory>(openSubdirectoryToRead(*folder, entry.name)),
+          childPath + L"\\", child);
+    } else {
+      child.sourceFolder = folder;
+      child.sourceName = entry.name;
       child.sourcePath = childPath;
+    }
     node.children.emplace(foldedName(child.name), std::move(child));
   }
 }
@@ -70,8 +88,10 @@ void mergeChildren(StagedNode& target, StagedNode&& incoming, bool incomingWins)
   }
 }
 
-void readStagingFolder(const HeldDirectory& folder, const std::wstring& path, StagedNode& node) {
-  for (const TreeEntry& entry : listEntries(folder)) {
+void readStagingFolder(const std::shared_ptr<const HeldDirectory>& folder,
+                       const std::wstring& path,
+                       StagedNode& node) {
+  for (const TreeEntry& entry : listEntries(*folder)) {
     if (entry.isLink)
       continue;
     StagedNode child;
@@ -79,12 +99,16 @@ void readStagingFolder(const HeldDirectory& folder, const std::wstring& path, St
     const std::wstring childPath = path + entry.name;
     if (!child.isFolder) {
       child.name = entry.name;
+      child.sourceFolder = folder;
+      child.sourceName = entry.name;
       child.sourcePath = childPath;
       node.children[foldedName(child.name)] = std::move(child);
       continue;
     }
     child.name = landingFolderName(entry.name);
-    readStagingFolder(openSubdirectory(folder, entry.name), childPath + L"\\", child);
+    readStagingFolder(
+        std::make_shared<const HeldDirectory>(openSubdirectoryToRead(*folder, entry.name)),
+        childPath + L"\\", child);
     if (child.name.empty()) {
       mergeChildren(node, std::move(child), true);
       continue;
@@ -98,22 +122,31 @@ void readStagingFolder(const HeldDirectory& folder, const std::wstring& path, St
 
 }  // namespace
 
-StagedNode readSourceTree(const std::wstring& sourceFolder) {
+StagedNode readSourceTree(const HeldDirectory& sourceFolder, const std::wstring& sourcePath) {
   StagedNode root;
   root.isFolder = true;
+  // Whoever may rename the folder around the source could have put another
+  // one, or a link, in its place since it was resolved.
+  if (!standsWhereOpened(sourceFolder))
+    failStage(StageOutcome::sourceHoldsLink,
+              sourcePath + L" was replaced or moved since stage-update was started");
   try {
-    readSourceFolder(openDirectory(sourceFolder), sourceFolder, root);
+    readSourceFolder(std::make_shared<const HeldDirectory>(sourceFolder), sourcePath, root);
+  } catch (const LinkRefusedException& e) {
+    failStage(StageOutcome::sourceHoldsLink,
+              L"a link, or a folder moved since it was listed: " + utf8ToUtf16(e.message()));
   } catch (const Poco::FileException& e) {
     failStage(StageOutcome::sourceUnreadable, utf8ToUtf16(e.displayText()));
   }
-  refuseReservedNames(root, sourceFolder);
+  refuseReservedNames(root, sourcePath);
   return root;
 }
 
 StagedNode readEarlierStaging(const std::wstring& stagingFolder) {
   StagedNode root;
   root.isFolder = true;
-  readStagingFolder(openDirectory(stagingFolder), stagingFolder + L"\\", root);
+  readStagingFolder(std::make_shared<const HeldDirectory>(openDirectoryToRead(stagingFolder)),
+                    stagingFolder + L"\\", root);
   return root;
 }
 

@@ -4,22 +4,36 @@
 // (folder_mapping.h).
 #pragma once
 
+#include "file_tree.h"
+
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct StagedNode {
   std::wstring name;  // as it is to stand in the program folder
   bool isFolder = false;
-  std::wstring sourcePath;  // a file's bytes come from here
+  // A file's bytes: the entry `sourceName` of the folder held open
+  // since it was listed, opened relative to it when the file is copied.
+  std::shared_ptr<const HeldDirectory> sourceFolder;
+  std::wstring sourceName;
+  std::wstring sourcePath;  // for messages
+  // From the source folder, whose rights are checked; else from an earlier
+  // staging in the program folder.
+  bool fromSource = false;
   // By folded name: names the file system takes for the same.
   std::map<std::wstring, StagedNode> children;
 };
 
-// The tree below `sourceFolder` (a final path with trailing backslash).
-// Refuses links and junctions (sourceHoldsLink) and names the launcher's walk
-// cannot place (unplaceableName).
-StagedNode readSourceTree(const std::wstring& sourceFolder);
+// The tree below `sourceFolder`, held open for reading since its path was
+// resolved to `sourcePath` (a final path with trailing backslash). Refuses a
+// source folder no longer standing where it was resolved, links and
+// junctions (sourceHoldsLink), folders others than the administrators may
+// change (sourceUnprotected), paths longer than MAX_PATH (sourceUnreadable)
+// and names the launcher's walk cannot place (unplaceableName). Every folder
+// stays open in the result.
+StagedNode readSourceTree(const HeldDirectory& sourceFolder, const std::wstring& sourcePath);
 
 // An earlier staging in `stagingFolder`, each folder under the name the
 // launcher's walk gives it; folders mapped to the same place are merged in

@@ -10,15 +10,27 @@
 
 namespace {
 
+bool isDeviceDigit(wchar_t c) {
+  // ¹ ² ³: Windows reads them as digits in a device name.
+  return (c >= L'0' && c <= L'9') || c == L'\u00B9' || c == L'\u00B2' || c == L'\u00B3';
+}
+
+// Windows takes a name for a device by the part before its first dot, blanks
+// at its end dropped, in any letter case: CON, PRN, AUX, NUL, COM0-COM9,
+// LPT0-LPT9 (also with the digits ¹²³), CONIN$, CONOUT$.
 bool isDeviceName(const std::wstring& name) {
-  const std::wstring stem = foldedName(name.substr(0, name.find(L'.')));
-  static const std::array<const wchar_t*, 4> kDevices = {L"CON", L"PRN", L"AUX", L"NUL"};
+  std::wstring stem = name.substr(0, name.find(L'.'));
+  while (!stem.empty() && stem.back() == L' ')
+    stem.pop_back();
+  stem = foldedName(stem);
+  static const std::array<const wchar_t*, 6> kDevices = {L"CON", L"PRN",    L"AUX",
+                                                         L"NUL", L"CONIN$", L"CONOUT$"};
   for (const wchar_t* device : kDevices) {
     if (stem == device)
       return true;
   }
   return stem.size() == 4 && (stem.compare(0, 3, L"COM") == 0 || stem.compare(0, 3, L"LPT") == 0) &&
-         stem[3] >= L'1' && stem[3] <= L'9';
+         isDeviceDigit(stem[3]);
 }
 
 bool nameTaken(const std::wstring& name, const std::vector<std::wstring>& names) {

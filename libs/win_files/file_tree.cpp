@@ -66,6 +66,7 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr DWORD kShareHeld = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr ACCESS_MASK kListAccess =
     FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+constexpr ACCESS_MASK kReadFolderAccess = kListAccess | READ_CONTROL;
 // No DELETE: that would fail on a folder that is some process's current
 // directory, which the walk only adds to.
 constexpr ACCESS_MASK kWalkAccess = kListAccess | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY;
@@ -126,6 +127,10 @@ Opened openRelative(const HeldDirectory& parent,
   OBJECT_ATTRIBUTES attributes;
   InitializeObjectAttributes(&attributes, &unicodeName, OBJ_CASE_INSENSITIVE, parent.handle.get(),
                              nullptr);
+  // A named pipe in the entry's place learns who opens it, and no more.
+  SECURITY_QUALITY_OF_SERVICE quality = {sizeof quality, SecurityIdentification,
+                                         SECURITY_STATIC_TRACKING, FALSE};
+  attributes.SecurityQualityOfService = &quality;
   IO_STATUS_BLOCK status = {};
   HANDLE handle = nullptr;
   const LONG result = nt().createFile(
@@ -223,8 +228,24 @@ HeldDirectory holdOpened(const HeldDirectory& parent,
 
 Opened openChildDirectory(const HeldDirectory& parent,
                           const std::wstring& name,
-                          ULONG disposition) {
-  return openRelative(parent, name, kWalkAccess, disposition, FILE_DIRECTORY_FILE, kShareHeld);
+                          ULONG disposition,
+                          ACCESS_MASK access = kWalkAccess) {
+  return openRelative(parent, name, access, disposition, FILE_DIRECTORY_FILE, kShareHeld);
+}
+
+HeldDirectory openRootDirectory(const std::wstring& path, ACCESS_MASK access) {
+  HANDLE handle = CreateFileW(longPath(path).c_str(), access, kShareHeld, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    throwLastError("cannot open directory", path);
+  HeldDirectory directory;
+  directory.handle = shareHandle(handle);
+  directory.path = path;
+  directory.finalPath = finalPathOf(handle);
+  if (directory.finalPath.empty())
+    throwLastError("cannot tell where the directory is", path);
+  directory.id = rootIdOf(handle, path);
+  return directory;
 }
 
 // The NTSTATUS of the rename: negative when it failed.
@@ -399,23 +420,46 @@ std::wstring pathIn(const std::wstring& parent, const std::wstring& name) {
 }
 
 HeldDirectory openDirectory(const std::wstring& path) {
-  const std::wstring widePath = longPath(path);
-  HANDLE handle = CreateFileW(widePath.c_str(), kWalkAccess, kShareHeld, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  return openRootDirectory(path, kWalkAccess);
+}
+
+HeldDirectory openDirectoryToRead(const std::wstring& path) {
+  return openRootDirectory(path, kReadFolderAccess);
+}
+
+bool standsWhereOpened(const HeldDirectory& directory) {
+  HANDLE handle = CreateFileW(longPath(directory.finalPath).c_str(), FILE_READ_ATTRIBUTES,
+                              kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE)
-    throwLastError("cannot open directory", path);
-  HeldDirectory directory;
-  directory.handle = shareHandle(handle);
-  directory.path = path;
-  directory.finalPath = finalPathOf(handle);
-  if (directory.finalPath.empty())
-    throwLastError("cannot tell where the directory is", path);
-  directory.id = rootIdOf(handle, path);
-  return directory;
+    return false;
+  const UniqueHandle owned = ownHandle(handle);
+  try {
+    return !(attributesOf(handle, directory.path) & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           rootIdOf(handle, directory.path) == directory.id;
+  } catch (const Poco::Exception&) {
+    return false;
+  }
 }
 
 HeldDirectory openSubdirectory(const HeldDirectory& parent, const std::wstring& name) {
   return holdOpened(parent, name, openChildDirectory(parent, name, FILE_OPEN));
+}
+
+HeldDirectory openSubdirectoryToRead(const HeldDirectory& parent, const std::wstring& name) {
+  return holdOpened(parent, name, openChildDirectory(parent, name, FILE_OPEN, kReadFolderAccess));
+}
+
+UniqueHandle openFileToRead(const HeldDirectory& parent, const std::wstring& name) {
+  const std::wstring path = pathIn(parent.path, name);
+  const Opened opened =
+      openRelative(parent, name, GENERIC_READ, FILE_OPEN,
+                   FILE_NON_DIRECTORY_FILE | FILE_SEQUENTIAL_ONLY, FILE_SHARE_READ);
+  if (!opened.handle)
+    throwError("cannot open", path, opened.error);
+  UniqueHandle file = ownHandle(opened.handle);
+  requireItself(opened.handle, parent, name);
+  return file;
 }
 
 HeldDirectory openOrCreateSubdirectory(const HeldDirectory& parent,

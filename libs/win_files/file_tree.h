@@ -61,9 +61,27 @@ using KnownFiles = std::unordered_set<ULONGLONG>;
 // be opened, also when another process holds it open to delete or rename it.
 HeldDirectory openDirectory(const std::wstring& path);
 
+// The same, to list the folder and read what is in it only: no right to add
+// to it is asked for, so a read-only folder opens too.
+HeldDirectory openDirectoryToRead(const std::wstring& path);
+
+// Whether the path `directory` was opened by still leads to it, as itself.
+bool standsWhereOpened(const HeldDirectory& directory);
+
 // Opens the folder `name` in `parent`, to list it and add to it. Throws LinkRefusedException for a
 // link, a Poco::FileException when it cannot be opened (missing, a file).
 HeldDirectory openSubdirectory(const HeldDirectory& parent, const std::wstring& name);
+
+// The same, to list it and read what is in it only.
+HeldDirectory openSubdirectoryToRead(const HeldDirectory& parent, const std::wstring& name);
+
+// Opens the file `name` in `parent` as itself, for reading, sharing it for
+// reading only: nobody writes, renames or deletes it while it is open. Throws
+// LinkRefusedException for a link, or for what a folder on the way swapped
+// for a link leads to; a Poco::FileException when it cannot be opened (missing, a
+// folder, held). A named pipe answering the open may only identify the
+// caller, never act as it.
+UniqueHandle openFileToRead(const HeldDirectory& parent, const std::wstring& name);
 
 // The same, creating the folder when the name is free; `created` tells which.
 HeldDirectory openOrCreateSubdirectory(const HeldDirectory& parent,

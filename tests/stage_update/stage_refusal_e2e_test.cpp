@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -52,7 +54,45 @@ struct Refusal {
   const char* what;
   DWORD exitCode;
   std::function<void(Scene&)> arrange;
+  const char* saying = nullptr;  // what the message must say, beyond its form
 };
+
+// A file named as the system takes it literally, a name no plain path can
+// give (a device name) or one beyond MAX_PATH.
+void createLiteral(const std::wstring& path) {
+  HANDLE file =
+      CreateFileW((L"\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << "the file system refuses " << e2e::wideToUtf8(path);
+  CloseHandle(file);
+}
+
+// Grants everyone every right on the file or folder at `path`; under Wine
+// that is its Unix mode bits for others.
+bool letEveryoneChange(const std::wstring& path) {
+  PACL current = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, &current, nullptr, &descriptor) != ERROR_SUCCESS)
+    return false;
+  EXPLICIT_ACCESSW everyone = {};
+  everyone.grfAccessPermissions = GENERIC_ALL;
+  everyone.grfAccessMode = GRANT_ACCESS;
+  everyone.grfInheritance = NO_INHERITANCE;
+  BuildTrusteeWithNameW(&everyone.Trustee, const_cast<wchar_t*>(L"EVERYONE"));
+  PACL changed = nullptr;
+  const bool done = SetEntriesInAclW(1, &everyone, current, &changed) == ERROR_SUCCESS &&
+                    SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT,
+                                          DACL_SECURITY_INFORMATION, nullptr, nullptr, changed,
+                                          nullptr) == ERROR_SUCCESS;
+  LocalFree(changed);
+  LocalFree(descriptor);
+  return done;
+}
+
+void refuseDeviceName(Scene& s, const std::wstring& name) {
+  s.source.makeDir(L"sub");
+  createLiteral(s.source / (L"sub\\" + name));
+}
 
 std::wstring stageArguments(const Scene& scene) {
   std::wstring arguments;
@@ -69,6 +109,18 @@ const Refusal kRefusals[] = {
     {"a --wait that is no number", 2, [](Scene& s) { s.more = L"--wait soon"; }},
     {"a launcher that is not there", 3, [](Scene& s) { s.launcher = s.app.dir / L"other.exe"; }},
     {"a launcher that is a folder", 3, [](Scene& s) { s.launcher = s.app.dir / L"log"; }},
+    {"a launcher that is no program", 3,
+     [](Scene& s) {
+       s.app.dir.writeFile(L"readme.txt", "text");
+       s.launcher = s.app.dir / L"readme.txt";
+     }},
+    {"a launcher named through a link to another folder", 3,
+     [](Scene& s) {
+       // The staging would land in the folder the link leads to.
+       ASSERT_TRUE(makeDirectoryLink(s.source / L"lnk", s.app.dir.path()));
+       s.launcher = s.source / L"lnk\\starter.exe";
+       s.from = s.source / L"res.v2";
+     }},
     {"a missing source", 4, [](Scene& s) { s.from = s.source / L"nothing"; }},
     {"an empty source", 4,
      [](Scene& s) {
@@ -87,19 +139,38 @@ const Refusal kRefusals[] = {
        s.source.writeFile(L"elsewhere\\x.dll", "x");
        ASSERT_TRUE(makeDirectoryLink(s.source / L"plugins", s.source / L"elsewhere"));
      }},
+    {"a hard link to a file elsewhere", 6,
+     [](Scene& s) {
+       s.app.dir.writeFile(L"secret.txt", "TOPSECRET");
+       ASSERT_TRUE(CreateHardLinkW((s.source / L"b.dll").c_str(),
+                                   (s.app.dir / L"secret.txt").c_str(), nullptr));
+     }},
+    {"a source folder everyone may write", 13,
+     [](Scene& s) { ASSERT_TRUE(letEveryoneChange(s.source.path())); }},
+    {"a folder in the source everyone may write", 13,
+     [](Scene& s) { ASSERT_TRUE(letEveryoneChange(s.source / L"res.v2")); }},
+    {"a file in the source everyone may write", 13,
+     [](Scene& s) { ASSERT_TRUE(letEveryoneChange(s.source / L"res.v2\\a.png")); }},
     {"a folder named delayup", 7, [](Scene& s) { s.source.writeFile(L"delayup\\x.dll", "x"); }},
     {"a side folder's name", 7,
      [](Scene& s) { s.source.writeFile(L"DelayUp.Staging\\x.dll", "x"); }},
     {"the launcher's own log", 7, [](Scene& s) { s.source.writeFile(L"log\\start.log", "x"); }},
-    {"a device name", 7,
+    {"a device name", 7, [](Scene& s) { refuseDeviceName(s, L"aux.txt"); }},
+    {"a device name with a superscript digit", 7,
+     [](Scene& s) { refuseDeviceName(s, L"COM\u00B9.txt"); }},
+    {"a device name with a blank before its extension", 7,
+     [](Scene& s) { refuseDeviceName(s, L"con .txt"); }},
+    {"the console's input as a name", 7, [](Scene& s) { refuseDeviceName(s, L"CONIN$"); }},
+    {"a source file's path longer than MAX_PATH", 8,
      [](Scene& s) {
-       // Only a path the system takes literally can name it.
-       s.source.makeDir(L"sub");
-       HANDLE file = CreateFileW((L"\\\\?\\" + (s.source / L"sub\\aux.txt")).c_str(), GENERIC_WRITE,
-                                 0, nullptr, CREATE_NEW, 0, nullptr);
-       ASSERT_NE(file, INVALID_HANDLE_VALUE) << "the file system refuses the name";
-       CloseHandle(file);
-     }},
+       std::wstring folder = s.source.path();
+       while (folder.size() < MAX_PATH) {
+         folder += std::wstring(60, L'd') + L"\\";
+         ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr));
+       }
+       createLiteral(folder + L"x.dll");
+     },
+     "is too long"},
     {"a source file another program holds", 8,
      [](Scene& s) {
        s.source.writeFile(L"b.dll", "b");
@@ -142,6 +213,9 @@ TEST(StageUpdateRefusal, EachRefusalHasItsCodeAndLeavesEverythingAsItWas) {
     const staging::StageRun run = staging::stage(stageArguments(scene));
     EXPECT_EQ(run.exitCode, refusal.exitCode) << run.errors;
     EXPECT_EQ(run.errors.rfind("stage-update: ", 0), 0u) << run.errors;
+    if (refusal.saying) {
+      EXPECT_NE(run.errors.find(refusal.saying), std::string::npos) << run.errors;
+    }
     EXPECT_TRUE(run.output.empty()) << run.output;
     scene.held.clear();
     EXPECT_EQ(treeOf(app.dir), before);

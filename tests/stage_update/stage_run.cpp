@@ -72,10 +72,14 @@ std::wstring stageUpdateExe() {
 }
 
 StageRun stage(const std::wstring& arguments) {
+  return stageWith(stageUpdateExe(), arguments);
+}
+
+StageRun stageWith(const std::wstring& exe, const std::wstring& arguments) {
   StageRun run;
   const CapturedStream output;
   const CapturedStream errors;
-  HANDLE process = startProcess(stageUpdateExe(), arguments, &output, &errors);
+  HANDLE process = startProcess(exe, arguments, &output, &errors);
   if (!process) {
     run.exitCode = static_cast<DWORD>(-999);
     return run;

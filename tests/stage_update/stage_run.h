@@ -20,6 +20,8 @@ std::wstring stageUpdateExe();
 
 // Runs stage-update.exe with `arguments` and waits for it.
 StageRun stage(const std::wstring& arguments);
+// The same with a copy of it at `exe`.
+StageRun stageWith(const std::wstring& exe, const std::wstring& arguments);
 // The usual call: --launcher and --from.
 StageRun stage(const std::wstring& launcher,
                const std::wstring& source,

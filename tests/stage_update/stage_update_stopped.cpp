@@ -10,8 +10,8 @@
 
 namespace {
 
-const wchar_t* const kPointNames[] = {L"guardTaken", L"fileCopied", L"stagingComplete",
-                                      L"earlierMovedAside", L"stagingInPlace"};
+const wchar_t* const kPointNames[] = {L"sourceResolved",  L"guardTaken",        L"fileCopied",
+                                      L"stagingComplete", L"earlierMovedAside", L"stagingInPlace"};
 
 std::wstring variable(const wchar_t* name) {
   wchar_t value[256] = {};
