@@ -1,6 +1,7 @@
 #include "stage_update.h"
 
 #include "encoding.h"
+#include "file_names.h"
 #include "file_tree.h"
 #include "install_paths.h"
 #include "paths.h"

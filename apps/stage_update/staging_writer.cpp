@@ -31,8 +31,8 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDE
 // caller may not read), and from the source only when no one but the
 // administrators may change it. The copy reads from this handle.
 UniqueHandle openCheckedSource(const StagedNode& file,
-                                        FILE_BASIC_INFO& information,
-                                        FILE_STANDARD_INFO& standard) {
+                               FILE_BASIC_INFO& information,
+                               FILE_STANDARD_INFO& standard) {
   UniqueHandle source;
   try {
     source = openFileToRead(*file.sourceFolder, file.sourceName);
