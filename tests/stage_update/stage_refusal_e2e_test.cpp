@@ -1,14 +1,13 @@
 // What stage-update.exe refuses: each case says why with its own exit code,
 // and leaves the program folder as it was, an earlier staging included.
 #include "directory_link.h"
+#include "everyone_access.h"
 #include "held_file.h"
 #include "launcher_scenario.h"
 #include "stage_run.h"
 #include "staged_files.h"
 
 #include <windows.h>
-
-#include <aclapi.h>
 
 #include <gtest/gtest.h>
 
@@ -64,29 +63,6 @@ void createLiteral(const std::wstring& path) {
       CreateFileW((L"\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE) << "the file system refuses " << e2e::wideToUtf8(path);
   CloseHandle(file);
-}
-
-// Grants everyone every right on the file or folder at `path`; under Wine
-// that is its Unix mode bits for others.
-bool letEveryoneChange(const std::wstring& path) {
-  PACL current = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                            nullptr, &current, nullptr, &descriptor) != ERROR_SUCCESS)
-    return false;
-  EXPLICIT_ACCESSW everyone = {};
-  everyone.grfAccessPermissions = GENERIC_ALL;
-  everyone.grfAccessMode = GRANT_ACCESS;
-  everyone.grfInheritance = NO_INHERITANCE;
-  BuildTrusteeWithNameW(&everyone.Trustee, const_cast<wchar_t*>(L"EVERYONE"));
-  PACL changed = nullptr;
-  const bool done = SetEntriesInAclW(1, &everyone, current, &changed) == ERROR_SUCCESS &&
-                    SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT,
-                                          DACL_SECURITY_INFORMATION, nullptr, nullptr, changed,
-                                          nullptr) == ERROR_SUCCESS;
-  LocalFree(changed);
-  LocalFree(descriptor);
-  return done;
 }
 
 void refuseDeviceName(Scene& s, const std::wstring& name) {

@@ -5,6 +5,7 @@
 // followed; a source another program only reads is staged.
 #include "directory_link.h"
 #include "dll_override.h"
+#include "everyone_access.h"
 #include "held_file.h"
 #include "launcher_scenario.h"
 #include "stage_run.h"
@@ -65,6 +66,21 @@ TEST(StageUpdateSource, FolderSwappedForALinkIsRefusedNeverFollowed) {
                                      L"plugins\\core.dll", L"a.dll"});
     staging::expectNoStagingLeft(app.dir);
   }
+}
+
+// What is checked is the source as it is once the guard is held: rights that
+// change while stage-update waits for it are the rights judged.
+TEST(StageUpdateSource, RightsGivenAwayWhileTheGuardIsAwaitedAreSeen) {
+  Installation app(L"stage-late-rights");
+  const e2e::ProgramDir source = e2e::ProgramDir::withoutStarter(L"src");
+  staging::writeFiles(source, {{L"a.dll", "a"}, {L"plugins\\core.dll", "core"}});
+  staging::StoppedStaging stopped(L"sourceResolved", 1,
+                                  stageArguments(app.dir.starter(), source.path()));
+  ASSERT_TRUE(stopped.stopped());
+  ASSERT_TRUE(letEveryoneChange(source / L"plugins"));
+  EXPECT_EQ(stopped.finish(), 13u);
+  staging::startApplication(app);
+  staging::expectMissing(app.dir, {L"a.dll", L"plugins\\core.dll"});
 }
 
 // The source is opened for reading only: another program that shares it for
