@@ -57,13 +57,18 @@ TEST(StageUpdateSource, FolderSwappedForALinkIsRefusedNeverFollowed) {
 
     staging::StoppedStaging stopped(c.point, c.count, stageArguments(app.dir.starter(), source));
     ASSERT_TRUE(stopped.stopped());
-    ASSERT_TRUE(swapForDirectoryLink(withoutTrailingBackslash(source + c.swapped),
-                                     withoutTrailingBackslash(secret.path())));
-    EXPECT_EQ(stopped.finish(), 6u);
+    // A folder stage-update holds cannot be moved away at all; one that can
+    // is refused once swapped.
+    const bool swapped = swapForDirectoryLink(withoutTrailingBackslash(source + c.swapped),
+                                              withoutTrailingBackslash(secret.path()));
+    EXPECT_EQ(stopped.finish(), swapped ? 6u : 0u);
 
     staging::startApplication(app);
-    staging::expectMissing(app.dir, {L"TOPSECRET.txt", L"core.dll", L"plugins\\TOPSECRET.txt",
-                                     L"plugins\\core.dll", L"a.dll"});
+    staging::expectMissing(app.dir, {L"TOPSECRET.txt", L"plugins\\TOPSECRET.txt"});
+    if (swapped)
+      staging::expectMissing(app.dir, {L"core.dll", L"plugins\\core.dll", L"a.dll"});
+    else
+      staging::expectFiles(app.dir, {{L"a.dll", "a"}, {L"plugins\\core.dll", "core"}});
     staging::expectNoStagingLeft(app.dir);
   }
 }
