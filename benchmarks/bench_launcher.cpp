@@ -1,7 +1,8 @@
 // The launcher's delayed update on a staged tree, logging into log\start.log
 // through the launcher's own start-up log set-up. Times applyDelayedUpdate as
 // it ships (walk, restore when the walk fails, removals) without its settle
-// wait, and prints the elapsed seconds.
+// wait, together with the removal of the backup directory that a start does
+// once its start module has started, and prints the elapsed seconds.
 //   bench_launcher <program dir> <backup dir name> [flush]
 // The backup directory is the launcher's own bk_<seconds>; the name is taken
 // for the floor's sake only. With "noflush" the channel does not flush after
@@ -34,12 +35,12 @@ int main(int argc, char** argv) {
   LARGE_INTEGER frequency, start, end;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
-  const DelayedUpdateDirs dirs = applyDelayedUpdate(program, 0);
+  DelayedUpdateDirs dirs = applyDelayedUpdate(program, 0);
+  confirmDelayedUpdate(dirs);
   QueryPerformanceCounter(&end);
   std::printf("%.6f\n", double(end.QuadPart - start.QuadPart) / frequency.QuadPart);
   endStartupLog();
-  const bool cleanedUp =
-      !Poco::File(dirs.updateDir).exists() &&
-      (dirs.backupDir.empty() || !Poco::File(dirs.backupDir).exists());
+  const bool cleanedUp = !Poco::File(dirs.updateDir).exists() &&
+                         (dirs.backupDir.empty() || !Poco::File(dirs.backupDir).exists());
   return cleanedUp && !dirs.keepBackupDir ? 0 : 1;
 }

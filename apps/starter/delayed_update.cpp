@@ -273,7 +273,38 @@ std::optional<FileId> removeWithWarning(const HeldDirectory& program,
   }
 }
 
+void logBackupKept(const DelayedUpdateDirs& dirs) {
+  LOG_WARNING(Poco::format("restore failed, keep bak dir %s", dirs.backupDir));
+}
+
+// The files moved into the backup directory, by their ids.
+KnownFiles backedUpIds(const RestoreList& restoreList) {
+  KnownFiles ids;
+  for (const auto& entry : restoreList)
+    ids.insert(entry.second.id.index);
+  return ids;
+}
+
+// Removes this start's backup directory `name`, the walk's own (`id`), with
+// the files moved into it (`backedUp`); what is left goes to the final
+// clean-up.
+void removeBackupDirectory(const HeldDirectory& program,
+                           const std::wstring& name,
+                           const FileId& id,
+                           const KnownFiles& backedUp,
+                           DelayedUpdateDirs& dirs) {
+  dirs.backupDirLeft =
+      removeWithWarning(program, name, id, dirs.backupDir, "remove bak dir failed %s", backedUp);
+}
+
 }  // namespace
+
+struct ReplacedFiles {
+  HeldDirectory program;
+  std::wstring backupName;
+  FileId backupDir;
+  RestoreList restoreList;
+};
 
 DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
                                      unsigned long settleMilliseconds) {
@@ -304,8 +335,10 @@ DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
   WalkRoots roots;
   KnownFiles backedUpFiles;
   {
-    // Holds the walk's directories open until the restore is done.
-    RestoreList restoreList;
+    // Holds the walk's directories open until the restore is done or, when
+    // the walk completed, until the start module has started.
+    auto replaced = std::make_shared<ReplacedFiles>();
+    RestoreList& restoreList = replaced->restoreList;
     bool placed = false;
     try {
       program = openDirectory(utf8ToUtf16(dirs.programDir));
@@ -319,22 +352,56 @@ DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
     } catch (...) {
       LOG_CRITICAL(Poco::format("update files failed: %s", dirs.updateDir));
     }
-    if (!placed)
+    if (!placed) {
       dirs.keepBackupDir = !restoreBackups(restoreList);
-    for (const auto& entry : restoreList)
-      backedUpFiles.insert(entry.second.id.index);
+    } else if (!restoreList.empty() && roots.backupDir) {
+      // The previous version stays in the backup directory until the start
+      // module has been seen to start.
+      replaced->program = program;
+      replaced->backupName = roots.backupName;
+      replaced->backupDir = *roots.backupDir;
+      dirs.replaced = std::move(replaced);
+    }
+    backedUpFiles = backedUpIds(restoreList);
   }
 
   Sleep(settleMilliseconds);
   dirs.updateDirLeft = removeWithWarning(program, kUpdateDirName, roots.updateDir, dirs.updateDir,
                                          "remove update dir failed %s");
   if (dirs.keepBackupDir)
-    LOG_WARNING(Poco::format("restore failed, keep bak dir %s", dirs.backupDir));
-  else if (roots.backupDir)
-    dirs.backupDirLeft =
-        removeWithWarning(program, roots.backupName, roots.backupDir, dirs.backupDir,
-                          "remove bak dir failed %s", backedUpFiles);
+    logBackupKept(dirs);
+  else if (roots.backupDir && !dirs.replaced)
+    removeBackupDirectory(program, roots.backupName, *roots.backupDir, backedUpFiles, dirs);
   return dirs;
+}
+
+void confirmDelayedUpdate(DelayedUpdateDirs& dirs) {
+  const std::shared_ptr<ReplacedFiles> replaced = std::move(dirs.replaced);
+  if (!replaced)
+    return;
+  const KnownFiles backedUp = backedUpIds(replaced->restoreList);
+  // Its folders are let go first: one still held open would not go at once.
+  replaced->restoreList.clear();
+  removeBackupDirectory(replaced->program, replaced->backupName, replaced->backupDir, backedUp,
+                        dirs);
+}
+
+bool rollBackDelayedUpdate(DelayedUpdateDirs& dirs, const std::string& reason) {
+  const std::shared_ptr<ReplacedFiles> replaced = std::move(dirs.replaced);
+  if (!replaced)
+    return false;
+  const bool restored = restoreBackups(replaced->restoreList);
+  const KnownFiles backedUp = backedUpIds(replaced->restoreList);
+  replaced->restoreList.clear();
+  if (!restored) {
+    dirs.keepBackupDir = true;
+    logBackupKept(dirs);
+    return false;
+  }
+  removeBackupDirectory(replaced->program, replaced->backupName, replaced->backupDir, backedUp,
+                        dirs);
+  LOG_WARNING(Poco::format("update rolled back: %s", reason));
+  return true;
 }
 
 void removeDelayedUpdateLeftovers(const DelayedUpdateDirs& dirs, const std::string& programPath) {

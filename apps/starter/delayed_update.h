@@ -6,8 +6,13 @@
 
 #include "file_tree.h"
 
+#include <memory>
 #include <optional>
 #include <string>
+
+// The files a completed walk replaced, lying in the backup directory, with the
+// folders they lie in held open: what a roll back puts back.
+struct ReplacedFiles;
 
 struct DelayedUpdateDirs {
   // Where the update works: the program directory, absolute.
@@ -27,6 +32,11 @@ struct DelayedUpdateDirs {
   // directory of that name only while it is still the same one.
   std::optional<FileId> updateDirLeft;
   std::optional<FileId> backupDirLeft;
+  // Set when this start's walk completed and replaced files: the backup
+  // directory stays until the start module has been seen to start
+  // (confirmDelayedUpdate) or the previous version is back
+  // (rollBackDelayedUpdate). Copies share it.
+  std::shared_ptr<ReplacedFiles> replaced;
 };
 
 // How long the update waits after the walk before it removes the staging and
@@ -34,11 +44,26 @@ struct DelayedUpdateDirs {
 constexpr unsigned long kUpdateSettleMilliseconds = 300;
 
 // Applies a pending update below `programDir` (UTF-8, trailing backslash; empty
-// applies nothing), then waits `settleMilliseconds` and removes
-// the staging directory and this start's backup directory. Never throws, never
-// shows a message.
+// applies nothing), then waits `settleMilliseconds` and removes the staging
+// directory. This start's backup directory is removed too, unless the walk
+// completed and replaced files: then it stays, with `replaced` set, for
+// confirmDelayedUpdate or rollBackDelayedUpdate. Never throws, never shows a
+// message.
 DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
                                      unsigned long settleMilliseconds = kUpdateSettleMilliseconds);
+
+// The start module started: removes the backup directory that `replaced`
+// kept, as the update removes it otherwise (a failure is logged and left to
+// the final clean-up). Does nothing without `replaced`.
+void confirmDelayedUpdate(DelayedUpdateDirs& dirs);
+
+// The start module could not start (`reason`: the line that said why): puts
+// every replaced file back by the restore path. Files the update added stay.
+// True when all are back; the backup directory is then removed and the roll
+// back logged. False when one could not be put back: the backup directory,
+// which holds its only copy, is kept and that is logged. Without `replaced`,
+// false and nothing done.
+bool rollBackDelayedUpdate(DelayedUpdateDirs& dirs, const std::string& reason);
 
 // The final clean-up once the start module has returned: removes what this
 // start's update left, that is the staging directory it applied (not one an

@@ -1,5 +1,6 @@
 // starter: the application's launcher, and the host of the embedded browser's
 // sub-processes.
+#include "abandoned_image.h"
 #include "busy_box.h"
 #include "command_line.h"
 #include "crash_dump.h"
@@ -77,54 +78,108 @@ void reportMissingStartModule() {
   MessageBoxA(nullptr, kMissingModuleBox, nullptr, MB_OK);
 }
 
+// One try at the start module: its main, or why there is none. The failure
+// is logged at once; its box is shown at once unless a roll back may still
+// let the start go on.
+struct StartAttempt {
+  EntryPoint entry = nullptr;
+  const char* failureBox = nullptr;
+  std::string failure;  // the critical line logged
+  bool mainMissing = false;
+};
+
+void reportStartFailure(const StartAttempt& attempt, bool showBox) {
+  // The user sees a failure before it is logged.
+  if (showBox)
+    MessageBoxA(nullptr, attempt.failureBox, nullptr, MB_OK);
+  LOG_CRITICAL(attempt.failure);
+}
+
 // Loads the start module from the program folder (a bare or relative name)
-// or from the absolute path it names. Poco reports a failed load with error
-// details; the log line carries the library name alone.
-bool loadStartModule(const std::string& programDir,
-                     const StartModuleChoice& choice,
-                     Poco::SharedLibrary& library) {
+// or from the absolute path it names, and looks up its main. Poco reports a
+// failed load with error details; the log line carries the library name
+// alone.
+StartAttempt tryStartModule(const std::string& programDir,
+                            const StartModuleChoice& choice,
+                            Poco::SharedLibrary& library,
+                            bool showFailure) {
+  LOG_DEBUG(Poco::format("load dll %s", choice.name));
+  StartAttempt attempt;
   const std::string path = ansiToUtf8(choice.name);
+  bool loaded = false;
   // Never load a shortened name: a cut "/SD" value could name another library.
   if (choice.fitsBuffer) {
     try {
       loadLibraryFromProgramFolder(path, programDir, library);
-      return true;
+      loaded = true;
     } catch (const Poco::Exception&) {
     }
   }
-  MessageBoxA(nullptr, kLoadModuleFailedBox, nullptr, MB_OK);
-  LOG_CRITICAL(Poco::format("load lib failed: %s", path));
-  return false;
+  if (!loaded) {
+    attempt.failureBox = kLoadModuleFailedBox;
+    attempt.failure = Poco::format("load lib failed: %s", path);
+    reportStartFailure(attempt, showFailure);
+    return attempt;
+  }
+  try {
+    attempt.entry = entryOf(library);
+  } catch (const Poco::Exception& e) {
+    attempt.failureBox = kMainMissingBox;
+    attempt.failure = Poco::format("get main symbol failed: %s", e.message());
+    attempt.mainMissing = true;
+    reportStartFailure(attempt, showFailure);
+  }
+  return attempt;
 }
 
-EntryPoint findEntry(Poco::SharedLibrary& library) {
-  try {
-    return entryOf(library);
-  } catch (const Poco::Exception& e) {
-    MessageBoxA(nullptr, kMainMissingBox, nullptr, MB_OK);
-    LOG_CRITICAL(Poco::format("get main symbol failed: %s", e.message()));
-    return nullptr;
-  }
+// A start module that failed after this start's update replaced files: the
+// previous version is put back and loaded once more. When a file could not be
+// put back, the box of the first failure is shown and no mixed version is
+// started.
+void rollBackAndRetry(const std::string& programDir,
+                      const StartModuleChoice& choice,
+                      DelayedUpdateDirs& update,
+                      Poco::SharedLibrary& startModule,
+                      StartAttempt& attempt) {
+  // A mapped file cannot be replaced: a module that loaded goes before its
+  // file is restored, the only library the launcher ever lets go, and so does
+  // what Wine leaves mapped of one that did not load.
+  if (startModule.isLoaded())
+    startModule.unload();
+  unmapAbandonedImages(
+      utf8ToUtf16(libraryPathInProgramFolder(ansiToUtf8(choice.name), programDir)));
+  if (rollBackDelayedUpdate(update, attempt.failure))
+    attempt = tryStartModule(programDir, choice, startModule, true);
+  else
+    MessageBoxA(nullptr, attempt.failureBox, nullptr, MB_OK);
 }
 
 // Loads the start module and calls its main with the log file closed. The
-// library stays loaded until the process ends.
+// library stays loaded until the process ends. This start's update is kept
+// once main has been found, and rolled back when the module cannot start and
+// the update replaced files; a name that cannot be loaded at all (empty, too
+// long) tries nothing to roll back for.
 int runStartModule(const std::string& programDir,
                    const StartModuleChoice& choice,
+                   DelayedUpdateDirs& update,
                    int argc,
                    char** argv) {
-  LOG_DEBUG(Poco::format("load dll %s", choice.name));
+  const bool mayRollBack = update.replaced && choice.fitsBuffer && !choice.name.empty();
+  if (!mayRollBack)
+    confirmDelayedUpdate(update);
   Poco::SharedLibrary startModule;
-  if (!loadStartModule(programDir, choice, startModule))
-    return kExitStartModuleUnusable;
-  const EntryPoint entry = findEntry(startModule);
-  if (!entry) {
-    LOG_DEBUG("start failed");
+  StartAttempt attempt = tryStartModule(programDir, choice, startModule, !mayRollBack);
+  if (!attempt.entry && mayRollBack)
+    rollBackAndRetry(programDir, choice, update, startModule, attempt);
+  if (!attempt.entry) {
+    if (attempt.mainMissing)
+      LOG_DEBUG("start failed");
     return kExitStartModuleUnusable;
   }
+  confirmDelayedUpdate(update);
   LOG_DEBUG("start");
   closeStartupLogFile();
-  return entry(argc, argv);
+  return attempt.entry(argc, argv);
 }
 
 }  // namespace
@@ -154,18 +209,21 @@ int main(int argc, char** argv) {
   if (!setUpStartupLog(programDir))
     return kExitLogNotSetUp;
 
-  const DelayedUpdateDirs update = applyDelayedUpdate(programDir);
+  DelayedUpdateDirs update = applyDelayedUpdate(programDir);
   pruneCrashDumps(programFolder);
 
   const StartModuleChoice choice = chooseStartModule(argc, argv, nullptr);
   if (choice.source == StartModuleSource::missing) {
+    // Nothing was loaded, so nothing to roll back for.
+    confirmDelayedUpdate(update);
     reportMissingStartModule();
-    // This exit leaves the loggers, and the update's leftovers, as they are.
+    // This exit leaves the loggers, and the update's other leftovers, as they
+    // are.
     awaitStartupLogArchive();
     return kExitNoStartModuleName;
   }
 
-  const int result = runStartModule(programDir, choice, argc, argv);
+  const int result = runStartModule(programDir, choice, update, argc, argv);
   endStartupLog();
   removeDelayedUpdateLeftovers(update, argv[0]);
   return result;

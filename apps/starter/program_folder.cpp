@@ -36,9 +36,9 @@ std::wstring grownText(Fill fill) {
   return std::wstring();
 }
 
-std::wstring mappedFileNameOf(HMODULE image) {
+std::wstring mappedFileNameOf(const void* image) {
   return grownText([image](wchar_t* buffer, DWORD size) {
-    return GetMappedFileNameW(GetCurrentProcess(), image, buffer, size);
+    return GetMappedFileNameW(GetCurrentProcess(), const_cast<void*>(image), buffer, size);
   });
 }
 
@@ -106,11 +106,15 @@ std::wstring win32PathOfNtName(const std::wstring& ntName) {
   return ntName;
 }
 
+std::wstring mappedImagePath(const void* base) {
+  return win32PathOfNtName(mappedFileNameOf(base));
+}
+
 std::wstring runningProgramFolder() {
   // Only the mapped name: on Windows it names the file the image was mapped
   // from, links already followed. The module file name is the one the
   // process was started by, which a link re-pointed since leads elsewhere.
   const HMODULE image = GetModuleHandleW(nullptr);
-  const std::wstring mapped = win32PathOfNtName(mappedFileNameOf(image));
+  const std::wstring mapped = mappedImagePath(image);
   return mapped.empty() ? std::wstring() : provenImageFolder(mapped, image);
 }

@@ -22,6 +22,10 @@ std::wstring provenImageFolder(const std::wstring& candidate, HMODULE image);
 // returned as it is.
 std::wstring win32PathOfNtName(const std::wstring& ntName);
 
+// The Win32 path (win32PathOfNtName) of the file that the image view at
+// `base` was mapped from; empty when it cannot be told.
+std::wstring mappedImagePath(const void* base);
+
 // The folder of the running program's image, with a trailing backslash: the
 // folder of the image's mapped file, proven by provenImageFolder. Under Wine
 // the mapped name keeps the links it was started through; a link re-pointed

@@ -5,6 +5,7 @@
 #include "log_capture.h"
 #include "program_dir.h"
 #include "text.h"
+#include "confirmed_update.h"
 #include "delayed_update.h"
 #include "worked_example.h"
 
@@ -46,7 +47,7 @@ TEST(BackupDirectory, OneOfTheSameSecondFromBeforeIsNeitherUsedNorRemoved) {
       keptBackups::plant(app, now);
     }
     LogCapture log;
-    const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+    const DelayedUpdateDirs dirs = applyAndConfirm(app.utf8Path());
     removeDelayedUpdateLeftovers(dirs, app.utf8Path(L"starter.exe"));
 
     if (c.keptIsFile) {

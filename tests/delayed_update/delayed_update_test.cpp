@@ -5,6 +5,7 @@
 #include "log_capture.h"
 #include "program_dir.h"
 #include "text.h"
+#include "confirmed_update.h"
 #include "delayed_update.h"
 #include "update_guard.h"
 #include "worked_example.h"
@@ -79,7 +80,7 @@ TEST(DelayedUpdate, WorkedExampleSucceeds) {
   const auto app = e2e::ProgramDir::withoutStarter(L"success");
   workedExample::stage(app);
   LogCapture log;
-  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+  const DelayedUpdateDirs dirs = applyAndConfirm(app.utf8Path());
 
   workedExample::expectApplied(app);
   EXPECT_EQ(log.lines(), workedExample::appliedLines(app.utf8Path(), dirs.backupDir));
@@ -162,7 +163,7 @@ TEST(DelayedUpdate, StagedFileReplacesADirectoryAndARestoreBringsItBack) {
     if (failLater)
       blocker.reset(new HeldFile(app / L"zz.dll"));
     LogCapture log;
-    const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+    const DelayedUpdateDirs dirs = applyAndConfirm(app.utf8Path());
     blocker.reset();
 
     if (failLater) {
@@ -187,7 +188,7 @@ TEST(DelayedUpdate, DirectoryNamesMapByBaseName) {
   app.writeFile(L"delayup\\lib.b\\both.dll", "from b");
   app.writeFile(L"delayup\\plugins.new\\core.new.dll", "dotted");
   LogCapture log;
-  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+  const DelayedUpdateDirs dirs = applyAndConfirm(app.utf8Path());
 
   EXPECT_EQ(app.readFile(L"lib\\core.dll"), "new core");
   EXPECT_EQ(app.readFile(L"top.txt"), "top");
@@ -227,7 +228,7 @@ TEST(DelayedUpdate, OverlappingStagedDirectoriesKeepTheFirstBackup) {
       if (text == "update file failed y.dll")
         blocker.reset();
     });
-    const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+    const DelayedUpdateDirs dirs = applyAndConfirm(app.utf8Path());
 
     EXPECT_EQ(app.readFile(L"lib\\x.dll"), failLater ? "user's x" : "from b");
     if (failLater)
@@ -271,7 +272,7 @@ TEST(DelayedUpdate, ReadOnlyFilesLeaveNoDirectoryBehind) {
       if (text == "update file failed a.dll")
         blocker.reset();
     });
-    const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+    const DelayedUpdateDirs dirs = applyAndConfirm(app.utf8Path());
 
     const bool failed = c.readOnly == stagedNeverHandled;
     EXPECT_EQ(app.readFile(L"a.dll"), failed ? "old a" : "new a");
@@ -527,7 +528,7 @@ TEST(DelayedUpdate, FolderTheWalkHoldsCannotBeMovedAway) {
       if (movedAway)
         makeDirectoryLink(swapped, outside.path());
     });
-    const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+    const DelayedUpdateDirs dirs = applyAndConfirm(app.utf8Path());
 
     ASSERT_FALSE(swapped.empty());
     EXPECT_FALSE(movedAway);
@@ -633,7 +634,7 @@ TEST(DelayedUpdateLeftovers, FolderSwappedForALinkBeforeTheCleanUpIsNotFollowed)
       if (backup && text == "bak file a.png")
         held.reset(new HeldFile(e2e::utf8ToWide(log.lines()[2].text.substr(17)) + L"\\res\\a.png"));
     });
-    const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+    const DelayedUpdateDirs dirs = applyAndConfirm(app.utf8Path());
     held.reset();
     ASSERT_TRUE(backup ? dirs.backupDirLeft.has_value() : dirs.updateDirLeft.has_value());
     const std::wstring folder =
@@ -642,6 +643,106 @@ TEST(DelayedUpdateLeftovers, FolderSwappedForALinkBeforeTheCleanUpIsNotFollowed)
 
     removeDelayedUpdateLeftovers(dirs, app.utf8Path(L"starter.exe"));
     outside.expectUntouched();
+  }
+}
+
+// --- A completed update kept or rolled back ----------------------------------
+
+// The backup directory waits for the start module; confirmed, it goes; rolled
+// back, every replaced file is the previous one again and the added ones stay.
+TEST(DelayedUpdateRollBack, BackupWaitsForTheStartThenGoesOrComesBack) {
+  for (const bool rollBack : {false, true}) {
+    SCOPED_TRACE(rollBack ? "rolled back" : "confirmed");
+    const auto app = e2e::ProgramDir::withoutStarter(L"rollback");
+    workedExample::stage(app);
+    LogCapture log;
+    DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+    ASSERT_TRUE(dirs.replaced);
+    EXPECT_EQ(app.readFile(backupName(dirs, app) + L"\\app.dll"), workedExample::kOldApp);
+    EXPECT_EQ(app.readFile(backupName(dirs, app) + L"\\res\\a.png"), workedExample::kOldPng);
+    EXPECT_FALSE(app.exists(L"delayup"));
+    EXPECT_EQ(log.lines(), workedExample::appliedLines(app.utf8Path(), dirs.backupDir));
+
+    if (rollBack) {
+      EXPECT_TRUE(rollBackDelayedUpdate(dirs, "why"));
+      EXPECT_EQ(app.readFile(L"app.dll"), workedExample::kOldApp);
+      EXPECT_EQ(app.readFile(L"res\\a.png"), workedExample::kOldPng);
+      EXPECT_EQ(app.readFile(L"new.dll"), workedExample::kNewDll);
+      EXPECT_EQ(app.readFile(L"res\\b.png"), workedExample::kNewB);
+      Lines expected = workedExample::appliedLines(app.utf8Path(), dirs.backupDir);
+      expected.push_back(
+          debug("restore file " + dirs.backupDir + "\\app.dll to " + app.utf8Path(L"app.dll")));
+      expected.push_back(debug("restore file " + dirs.backupDir + "\\res\\a.png to " +
+                               app.utf8Path(L"res\\a.png")));
+      ASSERT_FALSE(log.lines().empty());
+      EXPECT_EQ(
+          workedExample::withRestoresSorted(Lines(log.lines().begin(), log.lines().end() - 1)),
+          expected);
+      EXPECT_EQ(log.lines().back(), (LogLine{'W', "update rolled back: why"}));
+    } else {
+      confirmDelayedUpdate(dirs);
+      workedExample::expectApplied(app);
+      EXPECT_EQ(log.lines(), workedExample::appliedLines(app.utf8Path(), dirs.backupDir));
+    }
+    expectNoBackupDirectory(app);
+    EXPECT_FALSE(dirs.replaced);
+    EXPECT_FALSE(dirs.keepBackupDir);
+    // Once is all: neither can happen again.
+    EXPECT_FALSE(rollBackDelayedUpdate(dirs, "again"));
+  }
+}
+
+// A replaced file held while the roll back runs: the others come back, the
+// backup directory with the only copy stays, also past the final clean-up.
+TEST(DelayedUpdateRollBack, FileThatCannotBePutBackKeepsTheBackupDirectory) {
+  const auto app = e2e::ProgramDir::withoutStarter(L"rollbackheld");
+  workedExample::stage(app);
+  LogCapture log;
+  DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+  bool restored = true;
+  {
+    HeldFile placed(app / L"res\\a.png");
+    restored = rollBackDelayedUpdate(dirs, "why");
+  }
+  removeDelayedUpdateLeftovers(dirs, app.utf8Path(L"starter.exe"));
+
+  EXPECT_FALSE(restored);
+  EXPECT_TRUE(dirs.keepBackupDir);
+  EXPECT_EQ(app.readFile(L"app.dll"), workedExample::kOldApp);
+  EXPECT_EQ(app.readFile(L"res\\a.png"), workedExample::kNewPng);
+  EXPECT_EQ(app.readFile(backupName(dirs, app) + L"\\res\\a.png"), workedExample::kOldPng);
+  ASSERT_FALSE(log.lines().empty());
+  EXPECT_EQ(log.lines().back(), (LogLine{'W', "restore failed, keep bak dir " + dirs.backupDir}));
+}
+
+// Nothing to go back to: no update, a walk that failed (and restored), a walk
+// that only added files. The backup directory is gone when the update returns.
+TEST(DelayedUpdateRollBack, NothingToRollBackWithoutReplacedFilesOfACompletedWalk) {
+  enum Staging { nothing, failingWalk, addedFilesOnly };
+  for (const Staging staging : {nothing, failingWalk, addedFilesOnly}) {
+    SCOPED_TRACE(staging == nothing       ? "no update"
+                 : staging == failingWalk ? "walk failed"
+                                          : "only added files");
+    const auto app = e2e::ProgramDir::withoutStarter(L"norollback");
+    std::unique_ptr<HeldFile> held;
+    if (staging == failingWalk) {
+      workedExample::stage(app);
+      held.reset(new HeldFile(app / L"delayup\\res\\a.png"));
+    } else if (staging == addedFilesOnly) {
+      app.writeFile(L"delayup\\added.dll", "added");
+    }
+    LogCapture log;
+    log.onText([&](const std::string& text) {
+      if (text == "update file failed a.png")
+        held.reset();
+    });
+    DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+    const size_t linesBefore = log.lines().size();
+
+    EXPECT_FALSE(dirs.replaced);
+    expectNoBackupDirectory(app);
+    EXPECT_FALSE(rollBackDelayedUpdate(dirs, "why"));
+    EXPECT_EQ(log.lines().size(), linesBefore);
   }
 }
 

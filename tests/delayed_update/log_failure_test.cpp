@@ -4,6 +4,7 @@
 #include "held_file.h"
 #include "e2e_support.h"
 #include "log_capture.h"
+#include "confirmed_update.h"
 #include "delayed_update.h"
 #include "worked_example.h"
 
@@ -138,7 +139,7 @@ Lines runWithLogFailingAfter(const Scenario& scenario, size_t writable) {
   log.failAfter(writable);
   scenario.stage(app, log, held);
   DelayedUpdateDirs dirs;
-  EXPECT_NO_THROW(dirs = applyDelayedUpdate(app.utf8Path(), 0));
+  EXPECT_NO_THROW(dirs = applyAndConfirm(app.utf8Path()));
   scenario.expect(app, dirs);
   if (!dirs.keepBackupDir) {
     EXPECT_FALSE(e2e::fileExists(e2e::utf8ToWide(dirs.backupDir))) << dirs.backupDir;

@@ -6,6 +6,8 @@
 //   "<name>.entered" and waits for "<name>.resume", so that a test acts while
 //   the launcher waits in its start module, after the update and before the
 //   final clean-up.
+#include "fixture_actions.h"
+
 #include <windows.h>
 
 #include <string>
@@ -28,26 +30,10 @@ void stageUpdate() {
   CloseHandle(file);
 }
 
-void pause(const std::wstring& name) {
-  HANDLE entered = OpenEventW(EVENT_MODIFY_STATE, FALSE, (name + L".entered").c_str());
-  HANDLE resume = OpenEventW(SYNCHRONIZE, FALSE, (name + L".resume").c_str());
-  if (entered && resume) {
-    SetEvent(entered);
-    WaitForSingleObject(resume, INFINITE);
-  }
-  if (entered)
-    CloseHandle(entered);
-  if (resume)
-    CloseHandle(resume);
-}
-
 }  // namespace
 
 extern "C" __declspec(dllexport) int main(int, char**) {
-  wchar_t name[128] = {};
-  if (GetEnvironmentVariableW(L"ZEL_FIXTURE_PAUSE", name, 128) > 0)
-    pause(name);
-  else
+  if (!pauseIfAsked())
     stageUpdate();
   return 0;
 }

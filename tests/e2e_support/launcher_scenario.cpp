@@ -88,6 +88,15 @@ bool chineseCodePage() {
   return GetACP() == 936;
 }
 
+void expectAnsiBox(const e2e::Dialog& dialog, const char* gbk, const wchar_t* chinese) {
+  EXPECT_EQ(dialog.text, ansiText(gbk));
+  if (chineseCodePage()) {
+    EXPECT_EQ(dialog.text, chinese);
+  }
+  EXPECT_NE(dialog.caption, L"提示");
+  EXPECT_EQ(dialog.buttons.size(), 1u);
+}
+
 std::wstring guardNameFor(const std::string& programPath) {
   std::string text = programPath + "_update";
   for (char& c : text) {
@@ -122,6 +131,40 @@ std::wstring guardNameFor(const std::string& programPath) {
   return hex;
 }
 
+std::wstring starterWithoutStartModuleName(const e2e::ProgramDir& dir, const std::wstring& name) {
+  const std::wstring stripped = dir / name;
+  EXPECT_TRUE(CopyFileW(dir.starter().c_str(), stripped.c_str(), FALSE));
+  // Strings 10000..10015 form block 626 of the string table; empty it in
+  // every language (16 zero-length strings).
+  const LPCWSTR stringTable = MAKEINTRESOURCEW(6);
+  const LPCWSTR block = MAKEINTRESOURCEW(10000 / 16 + 1);
+  std::vector<WORD> languages;
+  HMODULE image = LoadLibraryExW(stripped.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  EXPECT_NE(image, nullptr);
+  EnumResourceLanguagesW(
+      image, stringTable, block,
+      [](HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR found) -> BOOL {
+        reinterpret_cast<std::vector<WORD>*>(found)->push_back(language);
+        return TRUE;
+      },
+      reinterpret_cast<LONG_PTR>(&languages));
+  FreeLibrary(image);
+  EXPECT_FALSE(languages.empty());
+  HANDLE update = BeginUpdateResourceW(stripped.c_str(), FALSE);
+  EXPECT_NE(update, nullptr);
+  for (WORD language : languages) {
+    static char emptyBlock[32] = {};
+    EXPECT_TRUE(
+        UpdateResourceW(update, stringTable, block, language, emptyBlock, sizeof emptyBlock));
+  }
+  EXPECT_TRUE(EndUpdateResourceW(update, FALSE));
+  image = LoadLibraryExW(stripped.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  char moduleName[100] = {};
+  EXPECT_EQ(LoadStringA(image, 10000, moduleName, 100), 0) << moduleName;
+  FreeLibrary(image);
+  return stripped;
+}
+
 std::vector<ModuleCall> moduleCalls(const e2e::ProgramDir& dir) {
   std::vector<ModuleCall> calls;
   std::istringstream records(dir.readFile(L"start_module_calls.txt"));
@@ -137,6 +180,8 @@ std::vector<ModuleCall> moduleCalls(const e2e::ProgramDir& dir) {
       calls.back().logClosed = line == "log_closed=1";
     else if (line.rfind("guard=", 0) == 0)
       calls.back().guard = line.substr(6);
+    else if (line.rfind("backup_dirs=", 0) == 0)
+      calls.back().backupDirs = std::stoi(line.substr(12));
   }
   return calls;
 }

@@ -43,6 +43,9 @@ std::string localTimestamp();
 // How a MessageBoxA text stored as GBK bytes reads in this process's code page.
 std::wstring ansiText(const std::string& gbk);
 bool chineseCodePage();
+// A MessageBoxA box: GBK text read through this code page (Chinese under
+// 936), the system's default caption, one button.
+void expectAnsiBox(const e2e::Dialog& dialog, const char* gbk, const wchar_t* chinese);
 
 // The guard mutex name, computed with the system's own MD5.
 std::wstring guardNameFor(const std::string& programPath);
@@ -51,9 +54,14 @@ std::wstring guardNameFor(const std::string& programPath);
 struct ModuleCall {
   std::vector<std::string> argv;
   bool logClosed = false;
-  std::string guard;  // what the module found trying ZEL_FIXTURE_GUARD, if named
+  std::string guard;    // what the module found trying ZEL_FIXTURE_GUARD, if named
+  int backupDirs = -1;  // bk_* entries beside it while it ran
 };
 std::vector<ModuleCall> moduleCalls(const e2e::ProgramDir& dir);
+
+// A copy of starter.exe in `dir`, named `name`, whose string 10000 (the
+// default start-module name) is empty in every language.
+std::wstring starterWithoutStartModuleName(const e2e::ProgramDir& dir, const std::wstring& name);
 
 extern const char kGbkMissingModule[];     // 缺少启动模块参数
 extern const char kGbkMissingModuleBox[];  // 启动失败：缺少启动模块参数

@@ -5,21 +5,11 @@
 #include <gtest/gtest.h>
 
 using launcher::contains;
+using launcher::expectAnsiBox;
 using launcher::Installation;
 using launcher::logTexts;
 
 namespace {
-
-// A MessageBoxA box: GBK text read through this code page (Chinese under
-// 936), the system's default caption, one button.
-void expectAnsiBox(const e2e::Dialog& dialog, const char* gbk, const wchar_t* chinese) {
-  EXPECT_EQ(dialog.text, launcher::ansiText(gbk));
-  if (launcher::chineseCodePage()) {
-    EXPECT_EQ(dialog.text, chinese);
-  }
-  EXPECT_NE(dialog.caption, L"提示");
-  EXPECT_EQ(dialog.buttons.size(), 1u);
-}
 
 TEST(StartSequence, TypicalStartCallsVelotraWithItsOwnArgumentsAfterClosingTheLog) {
   Installation app(L"typical");
@@ -151,36 +141,8 @@ TEST(StartSequence, StartModuleWithoutMainIsShownInTheAnsiCodePageThenLoggedAndE
 // box, exit code -1.
 TEST(StartSequence, MissingStartModuleNameIsLoggedThenShownInTheAnsiCodePageAndExitsMinusOne) {
   Installation app(L"noresource");
-  const std::wstring stripped = app.dir / L"stripped.exe";
-  ASSERT_TRUE(CopyFileW(app.dir.starter().c_str(), stripped.c_str(), FALSE));
-  // Strings 10000..10015 form block 626 of the string table; empty it in
-  // every language (16 zero-length strings).
-  const LPCWSTR stringTable = MAKEINTRESOURCEW(6);
-  const LPCWSTR block = MAKEINTRESOURCEW(10000 / 16 + 1);
-  std::vector<WORD> languages;
-  HMODULE image = LoadLibraryExW(stripped.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  ASSERT_NE(image, nullptr);
-  EnumResourceLanguagesW(
-      image, stringTable, block,
-      [](HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR found) -> BOOL {
-        reinterpret_cast<std::vector<WORD>*>(found)->push_back(language);
-        return TRUE;
-      },
-      reinterpret_cast<LONG_PTR>(&languages));
-  FreeLibrary(image);
-  ASSERT_FALSE(languages.empty());
-  HANDLE update = BeginUpdateResourceW(stripped.c_str(), FALSE);
-  ASSERT_NE(update, nullptr);
-  for (WORD language : languages) {
-    static char emptyBlock[32] = {};
-    ASSERT_TRUE(
-        UpdateResourceW(update, stringTable, block, language, emptyBlock, sizeof emptyBlock));
-  }
-  ASSERT_TRUE(EndUpdateResourceW(update, FALSE));
-  image = LoadLibraryExW(stripped.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  char name[100] = {};
-  EXPECT_EQ(LoadStringA(image, 10000, name, 100), 0) << name;
-  FreeLibrary(image);
+  const std::wstring stripped = launcher::starterWithoutStartModuleName(app.dir, L"stripped.exe");
+  ASSERT_FALSE(::testing::Test::HasFailure());
 
   std::vector<std::string> whileShown;
   e2e::RunOptions options;

@@ -1,0 +1,13 @@
+// The delayed update as a start whose start module started: the backup
+// directory kept for a roll back goes at once.
+#pragma once
+
+#include "delayed_update.h"
+
+#include <string>
+
+inline DelayedUpdateDirs applyAndConfirm(const std::string& programDir) {
+  DelayedUpdateDirs dirs = applyDelayedUpdate(programDir, 0);
+  confirmDelayedUpdate(dirs);
+  return dirs;
+}

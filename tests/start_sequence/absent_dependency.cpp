@@ -1,0 +1,5 @@
+#include "absent_dependency.h"
+
+int absentDependency() {
+  return 5;
+}
