@@ -1,6 +1,7 @@
 // An update whose start module cannot start, applied by the real starter.exe:
 // the previous version is put back and started. Only when it cannot be put
 // back whole, or fails too, does the start fail, with one box as ever.
+#include "held_file.h"
 #include "launcher_scenario.h"
 #include "log_line.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,20 +211,18 @@ TEST(Rollback, PreviousVersionThatCannotBePutBackWholeIsNotStarted) {
   const std::wstring pause = L"zel-rollback-" + std::to_wstring(GetCurrentProcessId());
   HANDLE entered = CreateEventW(nullptr, TRUE, FALSE, (pause + L".entered").c_str());
   HANDLE resume = CreateEventW(nullptr, TRUE, FALSE, (pause + L".resume").c_str());
-  HANDLE held = INVALID_HANDLE_VALUE;
+  std::unique_ptr<HeldFile> held;
   std::thread holder([&] {
     if (WaitForSingleObject(entered, 60000) == WAIT_OBJECT_0)
-      held = CreateFileW((update.dir() / L"res\\a.png").c_str(), GENERIC_READ, 0, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
+      held.reset(new HeldFile(update.dir() / L"res\\a.png"));
     SetEvent(resume);
   });
   e2e::RunOptions options;
   options.environment = {{L"ZEL_FIXTURE_PAUSE", pause}};
   const e2e::RunResult run = e2e::run(update.dir().starter(), options);
   holder.join();
-  const bool wasHeld = held != INVALID_HANDLE_VALUE;
-  if (wasHeld)
-    CloseHandle(held);
+  const bool wasHeld = held != nullptr;
+  held.reset();
   CloseHandle(entered);
   CloseHandle(resume);
 
