@@ -2,6 +2,7 @@
 
 #include "encoding.h"
 #include "folder_mapping.h"
+#include "held_retry.h"
 #include "logging.h"
 #include "paths.h"
 #include "update_guard.h"
@@ -93,16 +94,44 @@ HeldDirectory createOwnBackupDirectory(const HeldDirectory& program,
 
 bool placeEntries(const std::vector<TreeEntry>& entries,
                   const WalkLevel& level,
-                  RestoreList& restoreList);
+                  RestoreList& restoreList,
+                  WaitBudget& budget);
+
+// Runs `move`, a step of moving the entry `name` of `from` to the same name
+// in `to` that returns an NTSTATUS, again while another program holds the
+// entry or the file in its way; the first retry is logged. Nothing is added
+// where the first try succeeds or fails for good.
+template <typename Move>
+LONG moveRetryingHeld(const HeldDirectory& from,
+                      const std::wstring& name,
+                      const HeldDirectory& to,
+                      WaitBudget& budget,
+                      Move move) {
+  LONG status = 0;
+  retryWhileHeld(
+      budget,
+      [&] {
+        status = move();
+        if (status >= 0)
+          return Attempt::done;
+        return moveHeldByAnother(status, from, name, to, name) ? Attempt::held : Attempt::failed;
+      },
+      [&] { LOG_DEBUG(Poco::format("retry held file %s", utf16ToUtf8(name))); });
+  return status;
+}
 
 // Moves what holds the name `name` in the target directory into the backup
 // directory, where nothing may hold it yet, and records it for a restore.
-bool backUp(const WalkLevel& level, const std::wstring& name, RestoreList& restoreList) {
+bool backUp(const WalkLevel& level,
+            const std::wstring& name,
+            RestoreList& restoreList,
+            WaitBudget& budget) {
   bool moved = false;
   FileId id;
   {
     MovableEntry existing;
-    moved = openMovableEntry(level.target, name, existing) >= 0 &&
+    moved = moveRetryingHeld(level.target, name, level.backup, budget,
+                             [&] { return openMovableEntry(level.target, name, existing); }) >= 0 &&
             renameEntry(existing, level.backup, name) >= 0;
     id = existing.id;
   }
@@ -121,22 +150,28 @@ bool backUp(const WalkLevel& level, const std::wstring& name, RestoreList& resto
 // Moves the staged file `name` into place, its predecessor into the backup
 // directory first. The rename answers whether there is one: it never
 // replaces, and fails when the name is taken.
-bool placeFile(const WalkLevel& level, const std::wstring& name, RestoreList& restoreList) {
+bool placeFile(const WalkLevel& level,
+               const std::wstring& name,
+               RestoreList& restoreList,
+               WaitBudget& budget) {
   LONG placed = 0;
   // Staged directories such as lib.a and lib.b land in the same place. Once
   // a path is backed up, that backup is what a restore must bring back; a
   // later file for the path only replaces the earlier staged copy.
   if (restoreList.count(pathIn(level.backup.path, name)) != 0) {
-    placed = moveEntryReplacing(level.source, name, level.target, name);
+    placed = moveRetryingHeld(level.source, name, level.target, budget, [&] {
+      return moveEntryReplacing(level.source, name, level.target, name);
+    });
   } else {
     MovableEntry staged;
-    placed = openMovableEntry(level.source, name, staged);
+    placed = moveRetryingHeld(level.source, name, level.target, budget,
+                              [&] { return openMovableEntry(level.source, name, staged); });
     if (placed >= 0)
       placed = renameEntry(staged, level.target, name);
     // A predecessor goes to the backup first, also when the staged file
     // then cannot follow it: a failure restores it all the same.
     if (placed < 0 && (placed == kNameTakenStatus || entryExists(level.target, name))) {
-      if (!backUp(level, name, restoreList))
+      if (!backUp(level, name, restoreList, budget))
         return false;
       if (staged.handle)
         placed = renameEntry(staged, level.target, name);
@@ -155,19 +190,21 @@ bool placeFile(const WalkLevel& level, const std::wstring& name, RestoreList& re
 // entries go, and they are placed.
 bool walkStagedDirectory(const HeldDirectory& source,
                          const std::function<void(WalkLevel&)>& openPlaces,
-                         RestoreList& restoreList) {
+                         RestoreList& restoreList,
+                         WaitBudget& budget) {
   WalkLevel level;
   level.source = source;
   const std::vector<TreeEntry> entries = listEntries(level.source);
   openPlaces(level);
-  return placeEntries(entries, level, restoreList);
+  return placeEntries(entries, level, restoreList, budget);
 }
 
 // Walks the staged directory `stagedName` of `parent.source`, whose target
 // and backup twins lie where the name lands in the parent's.
 bool updateFiles(const WalkLevel& parent,
                  const std::wstring& stagedName,
-                 RestoreList& restoreList) {
+                 RestoreList& restoreList,
+                 WaitBudget& budget) {
   const std::wstring name = landingFolderName(stagedName);
   return walkStagedDirectory(
       openSubdirectory(parent.source, stagedName),
@@ -175,25 +212,26 @@ bool updateFiles(const WalkLevel& parent,
         level.target = openMappedDirectory(parent.target, name, "create dest dir %s %s");
         level.backup = openMappedDirectory(parent.backup, name, "create bak dir %s %s");
       },
-      restoreList);
+      restoreList, budget);
 }
 
 // Places the entries of one level of the staged tree, in listing order. False
 // at the first failure; a link throws LinkRefusedException.
 bool placeEntries(const std::vector<TreeEntry>& entries,
                   const WalkLevel& level,
-                  RestoreList& restoreList) {
+                  RestoreList& restoreList,
+                  WaitBudget& budget) {
   for (const TreeEntry& entry : entries) {
     // An elevated launcher must not reach outside the staging tree through a
     // link, nor plant one in the program directory.
     if (entry.isLink)
       throw LinkRefusedException(utf16ToUtf8(pathIn(level.source.path, entry.name)));
     if (entry.isDirectory) {
-      if (!updateFiles(level, entry.name, restoreList))
+      if (!updateFiles(level, entry.name, restoreList, budget))
         return false;
       continue;
     }
-    if (!placeFile(level, entry.name, restoreList))
+    if (!placeFile(level, entry.name, restoreList, budget))
       return false;
   }
   return true;
@@ -214,7 +252,8 @@ bool updateProgramDirectory(const HeldDirectory& program,
                             const std::wstring& backupName,
                             DelayedUpdateDirs& dirs,
                             WalkRoots& roots,
-                            RestoreList& restoreList) {
+                            RestoreList& restoreList,
+                            WaitBudget& budget) {
   const HeldDirectory staging = openSubdirectory(program, kUpdateDirName);
   roots.updateDir = staging.id;
   return walkStagedDirectory(
@@ -226,17 +265,21 @@ bool updateProgramDirectory(const HeldDirectory& program,
         roots.backupDir = level.backup.id;
         roots.backupName = level.backup.path.substr(level.backup.path.rfind(L'\\') + 1);
       },
-      restoreList);
+      restoreList, budget);
 }
 
 // Puts every backed-up file back. False when any move failed: that backup
 // file is then the only copy of the previous version.
-bool restoreBackups(const RestoreList& restoreList) {
+bool restoreBackups(const RestoreList& restoreList, WaitBudget& budget) {
   bool allRestored = true;
   for (const auto& [backupFile, backedUp] : restoreList) {
     bool restored = false;
     try {
-      restored = moveEntry(backedUp.backupDir, backedUp.name, backedUp.targetDir, backedUp.name);
+      restored =
+          moveRetryingHeld(backedUp.backupDir, backedUp.name, backedUp.targetDir, budget, [&] {
+            return moveEntryReplacing(backedUp.backupDir, backedUp.name, backedUp.targetDir,
+                                      backedUp.name);
+          }) >= 0;
     } catch (...) {
       // A directory that turned into a link: the file stays in the backup.
     }
@@ -248,6 +291,37 @@ bool restoreBackups(const RestoreList& restoreList) {
   return allRestored;
 }
 
+// Removes the entry `name` of `program` with everything in it; with `id`,
+// only while it is still that directory. Tried again while another program
+// holds an entry of it; `onFirstHold` is called at the first such refusal.
+// Throws what the last try threw.
+template <typename OnHold>
+void removeRetryingHeld(const HeldDirectory& program,
+                        const std::wstring& name,
+                        const std::optional<FileId>& id,
+                        const KnownFiles& known,
+                        WaitBudget& budget,
+                        OnHold onFirstHold) {
+  std::exception_ptr lastHold;
+  const bool removed = retryWhileHeld(
+      budget,
+      [&] {
+        try {
+          if (id)
+            removeTreeIfSame(program, name, *id, known, &budget);
+          else
+            removeTree(program, name, &budget);
+          return Attempt::done;
+        } catch (const EntryHeldException&) {
+          lastHold = std::current_exception();
+          return Attempt::held;
+        }
+      },
+      onFirstHold);
+  if (!removed)
+    std::rethrow_exception(lastHold);
+}
+
 // Removes the entry `name` of the program directory with everything in it;
 // when the walk opened it (`id`), only while it is still that directory.
 // Returns the identity of what is left for the final clean-up.
@@ -256,16 +330,15 @@ std::optional<FileId> removeWithWarning(const HeldDirectory& program,
                                         const std::optional<FileId>& id,
                                         const std::string& path,
                                         const char* warningFormat,
+                                        WaitBudget& budget,
                                         const KnownFiles& known = KnownFiles()) {
   try {
     if (!program.handle)
       throw Poco::FileException("program directory not open", path);
     if (!entryExists(program, name))
       return std::nullopt;
-    if (id)
-      removeTreeIfSame(program, name, *id, known);
-    else
-      removeTree(program, name);
+    removeRetryingHeld(program, name, id, known, budget,
+                       [&] { LOG_DEBUG(Poco::format("retry held dir %s", path)); });
     return std::nullopt;
   } catch (...) {
     LOG_WARNING(Poco::format(std::string(warningFormat), path));
@@ -293,8 +366,8 @@ void removeBackupDirectory(const HeldDirectory& program,
                            const FileId& id,
                            const KnownFiles& backedUp,
                            DelayedUpdateDirs& dirs) {
-  dirs.backupDirLeft =
-      removeWithWarning(program, name, id, dirs.backupDir, "remove bak dir failed %s", backedUp);
+  dirs.backupDirLeft = removeWithWarning(program, name, id, dirs.backupDir,
+                                         "remove bak dir failed %s", dirs.heldEntryWait, backedUp);
 }
 
 }  // namespace
@@ -307,8 +380,10 @@ struct ReplacedFiles {
 };
 
 DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
-                                     unsigned long settleMilliseconds) {
+                                     unsigned long settleMilliseconds,
+                                     unsigned long heldEntryPatienceMs) {
   DelayedUpdateDirs dirs;
+  dirs.heldEntryWait.milliseconds = heldEntryPatienceMs;
   std::wstring backupName;
   // The launcher runs elevated: without a folder of its own it updates
   // nothing, least of all the current directory.
@@ -342,7 +417,8 @@ DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
     bool placed = false;
     try {
       program = openDirectory(utf8ToUtf16(dirs.programDir));
-      placed = updateProgramDirectory(program, backupName, dirs, roots, restoreList);
+      placed =
+          updateProgramDirectory(program, backupName, dirs, roots, restoreList, dirs.heldEntryWait);
     } catch (const LinkRefusedException& e) {
       LOG_CRITICAL(Poco::format("update link refused %s", e.message()));
     } catch (const Poco::Exception& e) {
@@ -353,7 +429,7 @@ DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
       LOG_CRITICAL(Poco::format("update files failed: %s", dirs.updateDir));
     }
     if (!placed) {
-      dirs.keepBackupDir = !restoreBackups(restoreList);
+      dirs.keepBackupDir = !restoreBackups(restoreList, dirs.heldEntryWait);
     } else if (!restoreList.empty() && roots.backupDir) {
       // The previous version stays in the backup directory until the start
       // module has been seen to start.
@@ -367,7 +443,7 @@ DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
 
   Sleep(settleMilliseconds);
   dirs.updateDirLeft = removeWithWarning(program, kUpdateDirName, roots.updateDir, dirs.updateDir,
-                                         "remove update dir failed %s");
+                                         "remove update dir failed %s", dirs.heldEntryWait);
   if (dirs.keepBackupDir)
     logBackupKept(dirs);
   else if (roots.backupDir && !dirs.replaced)
@@ -390,7 +466,7 @@ bool rollBackDelayedUpdate(DelayedUpdateDirs& dirs, const std::string& reason) {
   const std::shared_ptr<ReplacedFiles> replaced = std::move(dirs.replaced);
   if (!replaced)
     return false;
-  const bool restored = restoreBackups(replaced->restoreList);
+  const bool restored = restoreBackups(replaced->restoreList, dirs.heldEntryWait);
   const KnownFiles backedUp = backedUpIds(replaced->restoreList);
   replaced->restoreList.clear();
   if (!restored) {
@@ -408,6 +484,9 @@ void removeDelayedUpdateLeftovers(const DelayedUpdateDirs& dirs, const std::stri
   const bool backupLeft = dirs.backupDirLeft && !dirs.keepBackupDir;
   if (!dirs.updateDirLeft && !backupLeft)
     return;
+  // The log is shut down by now: retries go unlogged.
+  WaitBudget budget = dirs.heldEntryWait;
+  const auto silently = [] {};
   try {
     const HeldDirectory program = openDirectory(utf8ToUtf16(dirs.programDir));
     if (dirs.updateDirLeft) {
@@ -416,14 +495,15 @@ void removeDelayedUpdateLeftovers(const DelayedUpdateDirs& dirs, const std::stri
       HeldUpdateGuard guard;
       if (takeUpdateGuard(updateGuardName(programPath), 0, guard) == GuardWait::taken) {
         try {
-          removeTreeIfSame(program, kUpdateDirName, *dirs.updateDirLeft);
+          removeRetryingHeld(program, kUpdateDirName, dirs.updateDirLeft, KnownFiles(), budget,
+                             silently);
         } catch (...) {
         }
       }
     }
     if (backupLeft)
-      removeTreeIfSame(program, utf8ToUtf16(Poco::Path(dirs.backupDir).getFileName()),
-                       *dirs.backupDirLeft);
+      removeRetryingHeld(program, utf8ToUtf16(Poco::Path(dirs.backupDir).getFileName()),
+                         dirs.backupDirLeft, KnownFiles(), budget, silently);
   } catch (...) {
   }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "file_tree.h"
+#include "wait_budget.h"
 
 #include <memory>
 #include <optional>
@@ -13,6 +14,11 @@
 // The files a completed walk replaced, lying in the backup directory, with the
 // folders they lie in held open: what a roll back puts back.
 struct ReplacedFiles;
+
+// How long one start waits, in all, for entries of the update that another
+// program holds for a moment (a virus scanner): the walk, the restore and the
+// removals take their pauses from it.
+constexpr unsigned long kHeldEntryPatienceMs = 2000;
 
 struct DelayedUpdateDirs {
   // Where the update works: the program directory, absolute.
@@ -37,6 +43,8 @@ struct DelayedUpdateDirs {
   // (confirmDelayedUpdate) or the previous version is back
   // (rollBackDelayedUpdate). Copies share it.
   std::shared_ptr<ReplacedFiles> replaced;
+  // What is left of this start's patience with held entries.
+  WaitBudget heldEntryWait{kHeldEntryPatienceMs};
 };
 
 // How long the update waits after the walk before it removes the staging and
@@ -47,10 +55,12 @@ constexpr unsigned long kUpdateSettleMilliseconds = 300;
 // applies nothing), then waits `settleMilliseconds` and removes the staging
 // directory. This start's backup directory is removed too, unless the walk
 // completed and replaced files: then it stays, with `replaced` set, for
-// confirmDelayedUpdate or rollBackDelayedUpdate. Never throws, never shows a
-// message.
+// confirmDelayedUpdate or rollBackDelayedUpdate. Entries that another program
+// holds are waited for up to `heldEntryPatienceMs` in all, this start's roll
+// back included. Never throws, never shows a message.
 DelayedUpdateDirs applyDelayedUpdate(const std::string& programDir,
-                                     unsigned long settleMilliseconds = kUpdateSettleMilliseconds);
+                                     unsigned long settleMilliseconds = kUpdateSettleMilliseconds,
+                                     unsigned long heldEntryPatienceMs = kHeldEntryPatienceMs);
 
 // The start module started: removes the backup directory that `replaced`
 // kept, as the update removes it otherwise (a failure is logged and left to

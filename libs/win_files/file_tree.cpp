@@ -9,6 +9,7 @@
 #include <cstring>
 
 POCO_IMPLEMENT_EXCEPTION(LinkRefusedException, Poco::FileException, "Link refused")
+POCO_IMPLEMENT_EXCEPTION(EntryHeldException, Poco::FileAccessDeniedException, "Entry held")
 
 namespace {
 
@@ -60,6 +61,10 @@ const NtCalls& nt() {
   return calls;
 }
 
+// How long a removal without a budget of its caller's waits for a folder
+// whose deleted files linger: 10 ms, doubling, eight tries.
+constexpr unsigned long kOwnFolderWaitMs = 1270;
+
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // A folder held so: nobody may open it to rename or delete it meanwhile, and
 // the open fails while somebody has it open so.
@@ -103,6 +108,22 @@ std::wstring longPath(std::wstring path) {
 
 [[noreturn]] void throwLastError(const std::string& what, const std::wstring& path) {
   throwError(what, path, GetLastError());
+}
+
+// Whether a refusal comes from another program holding the entry for a
+// moment: a sharing violation, or access denied where the entry is not
+// read-only.
+bool heldByAnother(DWORD error, bool readOnly) {
+  return error == ERROR_SHARING_VIOLATION || (error == ERROR_ACCESS_DENIED && !readOnly);
+}
+
+// A removal refused: EntryHeldException when another program holds the
+// entry.
+[[noreturn]] void throwRemovalError(const std::wstring& path, DWORD error, bool readOnly) {
+  if (heldByAnother(error, readOnly))
+    throw EntryHeldException("cannot remove",
+                             utf16ToUtf8(path) + " (error " + std::to_string(error) + ")");
+  throwError("cannot remove", path, error);
 }
 
 struct Opened {
@@ -294,27 +315,44 @@ void deleteOpened(HANDLE entry, DWORD attributes, bool isLink, const std::wstrin
   const DWORD error = GetLastError();
   if (clearReadOnly)
     setAttributes(entry, attributes);
-  throwError("cannot remove", path, error);
+  // A link keeps its read-only attribute, which then refuses the deletion.
+  throwRemovalError(path, error, (attributes & FILE_ATTRIBUTE_READONLY) && !clearReadOnly);
 }
 
 // Deleted files may linger until their last handle closes, keeping their
-// folder from being empty for a while.
-void deleteDirectoryOpened(HANDLE entry, DWORD attributes, const std::wstring& path) {
-  DWORD delay = 10;
-  for (int attempt = 1;; ++attempt, delay *= 2) {
+// folder from being empty for a while. The pauses come out of `budget` when
+// one is given.
+void deleteDirectoryOpened(HANDLE entry,
+                           DWORD attributes,
+                           const std::wstring& path,
+                           WaitBudget* budget) {
+  WaitBudget ownBudget{kOwnFolderWaitMs};
+  WaitBudget& waits = budget ? *budget : ownBudget;
+  for (unsigned long delay = 10;; delay *= 2) {
     try {
       deleteOpened(entry, attributes, false, path);
       return;
     } catch (const Poco::DirectoryNotEmptyException&) {
-      if (attempt == 8)
+      if (!waitFromBudget(waits, delay))
         throw;
-      Sleep(delay);
     }
   }
 }
 
 bool isKnownFile(const TreeEntry& entry, const KnownFiles& known) {
   return !entry.isDirectory && !entry.isLink && entry.index != 0 && known.count(entry.index) != 0;
+}
+
+// Whether the entry `name` of `parent` is read-only, or a folder; false when
+// that cannot be told. Attributes can be read while others hold it.
+bool isReadOnlyOrFolder(const HeldDirectory& parent, const std::wstring& name) {
+  const Opened opened = openRelative(parent, name, FILE_READ_ATTRIBUTES, FILE_OPEN, 0);
+  if (!opened.handle)
+    return false;
+  const UniqueHandle handle(opened.handle);
+  FILE_ATTRIBUTE_TAG_INFO info;
+  return GetFileInformationByHandleEx(opened.handle, FileAttributeTagInfo, &info, sizeof info) &&
+         (info.FileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
 }
 
 // Deletes a file of the held `directory` that this program put there, as the
@@ -336,11 +374,12 @@ bool deleteKnownFile(const HeldDirectory& directory, const std::wstring& name) {
 bool removeEntry(const HeldDirectory& parent,
                  const std::wstring& name,
                  const FileId* expected,
-                 const KnownFiles& known) {
+                 const KnownFiles& known,
+                 WaitBudget* budget) {
   const std::wstring path = pathIn(parent.path, name);
   const Opened opened = openRelative(parent, name, kRemoveAccess, FILE_OPEN, 0, kShareHeld);
   if (!opened.handle)
-    throwError("cannot remove", path, opened.error);
+    throwRemovalError(path, opened.error, false);
   const SharedHandle handle = shareHandle(opened.handle);
   if (expected) {
     const FileId id = childIdOf(opened.handle, parent, path);
@@ -363,9 +402,9 @@ bool removeEntry(const HeldDirectory& parent,
   directory.id = parent.id;  // only the volume is used below
   for (const TreeEntry& child : listEntries(directory)) {
     if (!(isKnownFile(child, known) && deleteKnownFile(directory, child.name)))
-      removeEntry(directory, child.name, nullptr, known);
+      removeEntry(directory, child.name, nullptr, known, budget);
   }
-  deleteDirectoryOpened(opened.handle, attributes, path);
+  deleteDirectoryOpened(opened.handle, attributes, path, budget);
   return true;
 }
 
@@ -549,15 +588,32 @@ bool moveEntry(const HeldDirectory& from,
   return moveEntryReplacing(from, name, to, toName) >= 0;
 }
 
-void removeTree(const HeldDirectory& parent, const std::wstring& name) {
-  removeEntry(parent, name, nullptr, KnownFiles());
+bool moveHeldByAnother(LONG status,
+                       const HeldDirectory& from,
+                       const std::wstring& name,
+                       const HeldDirectory& to,
+                       const std::wstring& toName) {
+  if (status >= 0)
+    return false;
+  const DWORD error = nt().statusToError(status);
+  if (error == ERROR_SHARING_VIOLATION)
+    return true;
+  // A read-only entry, or a read-only file or folder in the way, refuses for
+  // good.
+  return error == ERROR_ACCESS_DENIED && !isReadOnlyOrFolder(from, name) &&
+         !isReadOnlyOrFolder(to, toName);
+}
+
+void removeTree(const HeldDirectory& parent, const std::wstring& name, WaitBudget* budget) {
+  removeEntry(parent, name, nullptr, KnownFiles(), budget);
 }
 
 bool removeTreeIfSame(const HeldDirectory& parent,
                       const std::wstring& name,
                       const FileId& id,
-                      const KnownFiles& known) {
-  return removeEntry(parent, name, &id, known);
+                      const KnownFiles& known,
+                      WaitBudget* budget) {
+  return removeEntry(parent, name, &id, known, budget);
 }
 
 bool removeFile(const HeldDirectory& parent, const std::wstring& name) {

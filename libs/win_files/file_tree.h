@@ -10,6 +10,7 @@
 #pragma once
 
 #include "owned_handle.h"
+#include "wait_budget.h"
 
 #include <Poco/Exception.h>
 
@@ -23,6 +24,11 @@
 // expected, or a folder that no longer stands where it was opened; the
 // message is its path.
 POCO_DECLARE_EXCEPTION(, LinkRefusedException, Poco::FileException)
+
+// A removal the system refused because another program has the entry open:
+// a sharing violation, or access denied on an entry that is not read-only.
+// It may pass in a moment.
+POCO_DECLARE_EXCEPTION(, EntryHeldException, Poco::FileAccessDeniedException)
 
 // Which file-system object a name stands for: the same id is the same object.
 struct FileId {
@@ -141,12 +147,28 @@ bool moveEntry(const HeldDirectory& from,
                const HeldDirectory& to,
                const std::wstring& toName);
 
+// Whether a move of the entry `name` of `from` to `toName` in `to` that
+// failed with `status` was refused by another program holding the entry or
+// the file in its way, which may pass in a moment: a sharing violation, or
+// access denied where neither is read-only nor a folder. Looks at the entries
+// only then; false for a success.
+bool moveHeldByAnother(LONG status,
+                       const HeldDirectory& from,
+                       const std::wstring& name,
+                       const HeldDirectory& to,
+                       const std::wstring& toName);
+
 // Removes the entry `name` of `parent` with everything below it, read-only
 // files and folders included. A link in the tree is removed as itself where
 // the system can open it as itself, and otherwise left: its target is never
 // touched. Throws a Poco exception for the first removal that fails; its
-// message carries the system's error code.
-void removeTree(const HeldDirectory& parent, const std::wstring& name);
+// message carries the system's error code. EntryHeldException when another
+// program holds an entry. A folder whose deleted files linger (held open
+// with deletion shared) is waited for, out of `budget` when one is given,
+// else for about a second.
+void removeTree(const HeldDirectory& parent,
+                const std::wstring& name,
+                WaitBudget* budget = nullptr);
 
 // The same, only while the entry is the object `id`; false when it is
 // another one (or none). An id the file system leaves zero matches nothing.
@@ -154,7 +176,8 @@ void removeTree(const HeldDirectory& parent, const std::wstring& name);
 bool removeTreeIfSame(const HeldDirectory& parent,
                       const std::wstring& name,
                       const FileId& id,
-                      const KnownFiles& known = KnownFiles());
+                      const KnownFiles& known = KnownFiles(),
+                      WaitBudget* budget = nullptr);
 
 // Removes the entry `name` of `parent` when it is a file, read-only or not;
 // false, with nothing removed, when it is missing, a folder or a link. Throws
