@@ -6,8 +6,10 @@
 
 #include <string>
 
-inline DelayedUpdateDirs applyAndConfirm(const std::string& programDir) {
-  DelayedUpdateDirs dirs = applyDelayedUpdate(programDir, 0);
+inline DelayedUpdateDirs applyAndConfirm(
+    const std::string& programDir,
+    unsigned long heldEntryPatienceMs = kHeldEntryPatienceMs) {
+  DelayedUpdateDirs dirs = applyDelayedUpdate(programDir, 0, heldEntryPatienceMs);
   confirmDelayedUpdate(dirs);
   return dirs;
 }

@@ -91,6 +91,59 @@ TEST(DelayedUpdateE2e, WorkedExampleSucceedsInAChineseFolderUnderEitherCodePage)
   expectWorkedExampleApplied(L"upd-\x66f4\x65b0");  // 更新
 }
 
+// Seconds from the entry `from` to the entry `to` of log\start.log, by their
+// time stamps; -1 when either is missing.
+long long secondsBetween(const e2e::ProgramDir& dir,
+                         const std::string& from,
+                         const std::string& to) {
+  const auto secondsOf = [](const std::string& stamp) {
+    SYSTEMTIME time = {};
+    time.wYear = static_cast<WORD>(std::stoi(stamp.substr(0, 4)));
+    time.wMonth = static_cast<WORD>(std::stoi(stamp.substr(5, 2)));
+    time.wDay = static_cast<WORD>(std::stoi(stamp.substr(8, 2)));
+    time.wHour = static_cast<WORD>(std::stoi(stamp.substr(11, 2)));
+    time.wMinute = static_cast<WORD>(std::stoi(stamp.substr(14, 2)));
+    time.wSecond = static_cast<WORD>(std::stoi(stamp.substr(17, 2)));
+    FILETIME file = {};
+    SystemTimeToFileTime(&time, &file);
+    return static_cast<long long>(((ULONGLONG(file.dwHighDateTime) << 32) | file.dwLowDateTime) /
+                                  10000000ULL);
+  };
+  long long first = -1;
+  for (const launcher::LogEntry& entry :
+       launcher::parseStartupLog(dir.readFile(L"log\\start.log")).entries) {
+    if (entry.text == from && first < 0)
+      first = secondsOf(entry.timestamp);
+    if (entry.text == to && first >= 0)
+      return secondsOf(entry.timestamp) - first;
+  }
+  return -1;
+}
+
+// A virus scanner holds a new file, or the one it replaces, for a moment
+// without sharing deletion. It lets go once the launcher, refused, has logged
+// that it tries again: the update is applied all the same.
+TEST(DelayedUpdateE2e, BriefHoldOnAStagedOrAReplacedFileIsWaitedOut) {
+  for (const wchar_t* held : {L"delayup\\res\\a.png", L"res\\a.png"}) {
+    SCOPED_TRACE(e2e::wideToUtf8(held));
+    Installation app(L"upd-brief");
+    workedExample::stage(app.dir);
+    const e2e::HoldingFixture holder =
+        holdUntilLogged(app.dir / held, app.dir / L"log\\start.log", L"retry held file a.png");
+    ASSERT_TRUE(holder.ready());
+    const e2e::RunResult run = e2e::run(app.dir.starter());
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_TRUE(holder.finished());
+
+    workedExample::expectApplied(app.dir);
+    EXPECT_EQ(launcher::moduleCalls(app.dir).size(), 1u);
+    EXPECT_TRUE(launcher::contains(launcher::logTexts(app.dir), "update file b.png"));
+  }
+}
+
+// Held for good: the walk ends as it would without the retry, some two
+// seconds later.
 TEST(DelayedUpdateE2e, WorkedExampleFailsWhereAnotherProcessHoldsTheStagedPng) {
   Installation app(L"upd-failure");
   workedExample::stage(app.dir);
@@ -110,6 +163,11 @@ TEST(DelayedUpdateE2e, WorkedExampleFailsWhereAnotherProcessHoldsTheStagedPng) {
   ASSERT_GE(lines.size(), 3u) << ::testing::PrintToString(lines);
   EXPECT_EQ(workedExample::withRestoresSorted(lines),
             workedExample::restoredLines(program, backupNamedIn(lines)));
+  const long long waited =
+      secondsBetween(app.dir, "begin update files", "update file failed a.png");
+  EXPECT_GE(waited, 0);
+  // Two seconds of pauses; the time stamps are whole seconds.
+  EXPECT_LE(waited, 3);
 }
 
 TEST(DelayedUpdateE2e, NoStagingDirectoryLeavesNoTrace) {

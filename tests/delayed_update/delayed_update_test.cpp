@@ -46,6 +46,10 @@ void expectBackupNameFromStartTime(const std::wstring& name,
   EXPECT_LE(seconds, after);
 }
 
+bool launcherLogged(LogCapture& log, const LogLine& line) {
+  return std::find(log.lines().begin(), log.lines().end(), line) != log.lines().end();
+}
+
 TEST(DelayedUpdate, WithoutStagingDirectoryDoesNothing) {
   const auto app = e2e::ProgramDir::withoutStarter(L"noupdate");
   app.writeFile(L"app.dll", "old app");
@@ -103,6 +107,109 @@ TEST(DelayedUpdate, WorkedExampleFailsAtTheStagedPngAndRestores) {
             workedExample::restoredLines(app.utf8Path(), dirs.backupDir));
 }
 
+// A virus scanner holds a new file, or the one it replaces, for a moment
+// without sharing deletion: the walk waits it out. The holder lets go once
+// the walk has been refused and logged its retry.
+TEST(DelayedUpdate, BriefHoldOnAStagedOrAReplacedFileIsWaitedOut) {
+  const struct {
+    const char* what;
+    const wchar_t* held;
+    size_t retryLogged;  // where the retry line comes among the applied lines
+  } cases[] = {
+      {"staged file", L"delayup\\res\\a.png", 7},
+      {"replaced file", L"res\\a.png", 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto app = e2e::ProgramDir::withoutStarter(L"briefhold");
+    workedExample::stage(app);
+    HeldFile held(app / c.held);
+    LogCapture log;
+    log.onText([&](const std::string& text) {
+      if (text == "retry held file a.png")
+        held.release();
+    });
+    const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+
+    workedExample::expectApplied(app);
+    std::vector<LogLine> expected = workedExample::appliedLines(app.utf8Path(), dirs.backupDir);
+    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(c.retryLogged),
+                    {'D', "retry held file a.png"});
+    EXPECT_EQ(log.lines(), expected);
+  }
+}
+
+// What the update leaves is removed although another program holds a part
+// of it for a moment once the walk is done.
+TEST(DelayedUpdate, BriefHoldOnWhatTheUpdateLeavesIsWaitedOut) {
+  const struct {
+    const char* what;
+    const char* heldAfter;  // the walk's line after which the hold begins
+    std::wstring held;      // relative to the program folder or, with "bk", the backup folder
+    bool inBackup;
+  } cases[] = {
+      {"an emptied staging folder", "update file b.png", L"delayup\\res", false},
+      {"a replaced file", "update file app.dll", L"app.dll", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto app = e2e::ProgramDir::withoutStarter(L"briefholdleft");
+    workedExample::stage(app);
+    LogCapture log;
+    HANDLE held = INVALID_HANDLE_VALUE;
+    std::string backupDir;
+    log.onText([&](const std::string& text) {
+      const std::string created = "create bak dir 1 ";
+      if (backupDir.empty() && text.rfind(created, 0) == 0)
+        backupDir = text.substr(created.size());
+      if (text == c.heldAfter) {
+        const std::wstring path =
+            c.inBackup ? e2e::utf8ToWide(backupDir) + L"\\" + c.held : app / c.held;
+        held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        EXPECT_NE(held, INVALID_HANDLE_VALUE) << e2e::wideToUtf8(path);
+      }
+      if (text.rfind("retry held dir ", 0) == 0 && held != INVALID_HANDLE_VALUE) {
+        CloseHandle(held);
+        held = INVALID_HANDLE_VALUE;
+      }
+    });
+    const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+    if (held != INVALID_HANDLE_VALUE)
+      CloseHandle(held);
+
+    workedExample::expectApplied(app);
+    EXPECT_FALSE(dirs.updateDirLeft);
+    EXPECT_FALSE(dirs.backupDirLeft);
+    const std::string retried = c.inBackup ? dirs.backupDir : app.utf8Path(L"delayup");
+    EXPECT_TRUE(std::count(log.lines().begin(), log.lines().end(),
+                           LogLine{'D', "retry held dir " + retried}) == 1)
+        << ::testing::PrintToString(log.lines());
+    for (const LogLine& line : log.lines())
+      EXPECT_NE(line.priority, 'W') << line.text;
+  }
+}
+
+// A refusal that no wait ends (a read-only file in the way) ends the walk at
+// once: no retry, nothing of the patience spent.
+TEST(DelayedUpdate, ALastingRefusalEndsTheWalkAtOnce) {
+  const auto app = e2e::ProgramDir::withoutStarter(L"lasting");
+  // All three land on lib\x.dll. The second backs up the first; the third,
+  // whose path is backed up already, finds the second, read-only, in its way.
+  for (const wchar_t* staged :
+       {L"delayup\\lib.a\\x.dll", L"delayup\\lib.b\\x.dll", L"delayup\\lib.c\\x.dll"}) {
+    app.writeFile(staged, "x");
+    ASSERT_TRUE(SetFileAttributesW((app / staged).c_str(), FILE_ATTRIBUTE_READONLY));
+  }
+  LogCapture log;
+  const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+
+  EXPECT_TRUE(launcherLogged(log, {'C', "update file failed x.dll"}));
+  for (const LogLine& line : log.lines())
+    EXPECT_EQ(line.text.find("retry held"), std::string::npos) << line.text;
+  EXPECT_EQ(dirs.heldEntryWait.milliseconds, kHeldEntryPatienceMs);
+}
+
 TEST(DelayedUpdate, FailedRestoreKeepsTheBackupDirectory) {
   const auto app = e2e::ProgramDir::withoutStarter(L"restorefail");
   workedExample::stage(app);
@@ -147,6 +254,7 @@ TEST(DelayedUpdate, TargetThatCannotBeBackedUpEndsTheWalk) {
       Lines(log.lines().begin() + 3, log.lines().end()),
       (Lines{debug("bak file a.dll"),
              debug("update file a.dll"),
+             debug("retry held file b.dll"),
              {'C', "bak file failed b.dll"},
              debug("restore file " + dirs.backupDir + "\\a.dll to " + app.utf8Path(L"a.dll"))}));
 }
@@ -788,6 +896,54 @@ TEST(RemoveTree, LeavesTheAttributesBehindALinkAlone) {
 bool moveWithin(const e2e::ProgramDir& tree, const std::wstring& from, const std::wstring& to) {
   const HeldDirectory directory = openDirectory(tree.path());
   return moveEntry(directory, from, directory, to);
+}
+
+// Why nothing moved: a hold that a retry may get past, or a lasting refusal.
+TEST(MoveEntry, TellsAHoldFromALastingRefusal) {
+  const struct {
+    const char* what;
+    const wchar_t* held;  // opened without sharing deletion, if any
+    const wchar_t* readOnly;
+    bool folderInTheWay;
+    bool sourceMissing;
+    bool heldByAnother;
+  } cases[] = {
+      {"source held", L"from", nullptr, false, false, true},
+      {"file in the way held", L"to", nullptr, false, false, true},
+      {"file in the way read-only", nullptr, L"to", false, false, false},
+      {"file in the way read-only and held", L"to", L"to", false, false, false},
+      {"folder in the way", nullptr, nullptr, true, false, false},
+      {"source missing", nullptr, nullptr, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto tree = e2e::ProgramDir::withoutStarter(L"moverefusal");
+    if (!c.sourceMissing)
+      tree.writeFile(L"from", "from");
+    if (c.folderInTheWay)
+      tree.writeFile(L"to\\inner", "inner");
+    else
+      tree.writeFile(L"to", "to");
+    if (c.readOnly) {
+      ASSERT_TRUE(SetFileAttributesW((tree / c.readOnly).c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    std::unique_ptr<HeldFile> held;
+    if (c.held)
+      held.reset(new HeldFile(tree / c.held));
+    const HeldDirectory directory = openDirectory(tree.path());
+    const LONG status = moveEntryReplacing(directory, L"from", directory, L"to");
+    EXPECT_LT(status, 0);
+    EXPECT_EQ(moveHeldByAnother(status, directory, L"from", directory, L"to"), c.heldByAnother);
+    held.reset();
+    if (c.readOnly)
+      SetFileAttributesW((tree / c.readOnly).c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!c.sourceMissing) {
+      const std::wstring free = c.folderInTheWay ? L"free" : L"to";
+      const LONG moved = moveEntryReplacing(directory, L"from", directory, free);
+      EXPECT_GE(moved, 0);
+      EXPECT_FALSE(moveHeldByAnother(moved, directory, L"from", directory, free));
+    }
+  }
 }
 
 TEST(MoveEntry, ReportsEachOutcome) {

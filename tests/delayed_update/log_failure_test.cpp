@@ -139,7 +139,8 @@ Lines runWithLogFailingAfter(const Scenario& scenario, size_t writable) {
   log.failAfter(writable);
   scenario.stage(app, log, held);
   DelayedUpdateDirs dirs;
-  EXPECT_NO_THROW(dirs = applyAndConfirm(app.utf8Path()));
+  // The holds stand for lasting failures here: no retry waits for them.
+  EXPECT_NO_THROW(dirs = applyAndConfirm(app.utf8Path(), 0));
   scenario.expect(app, dirs);
   if (!dirs.keepBackupDir) {
     EXPECT_FALSE(e2e::fileExists(e2e::utf8ToWide(dirs.backupDir))) << dirs.backupDir;

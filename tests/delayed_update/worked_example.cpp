@@ -72,6 +72,7 @@ std::vector<LogLine> appliedLines(const std::string& program, const std::string&
 
 std::vector<LogLine> restoredLines(const std::string& program, const std::string& backup) {
   std::vector<LogLine> lines = linesToThePng(program, backup);
+  lines.insert(lines.end() - 1, debug("retry held file a.png"));
   lines.push_back({'C', "update file failed a.png"});
   lines.push_back(debug("restore file " + backup + "\\app.dll to " + program + "app.dll"));
   lines.push_back(debug("restore file " + backup + "\\res\\a.png to " + program + "res\\a.png"));

@@ -33,8 +33,8 @@ void expectRestored(const e2e::ProgramDir& dir);
 // What the update logs; `program` ends with a backslash, `backup` is the
 // backup directory the update named in its third line.
 std::vector<LogLine> appliedLines(const std::string& program, const std::string& backup);
-// The same up to the failure at res\a.png, then the two restores in the
-// order of withRestoresSorted.
+// The same up to the failure at res\a.png, held for good (retried first),
+// then the two restores in the order of withRestoresSorted.
 std::vector<LogLine> restoredLines(const std::string& program, const std::string& backup);
 
 // The restores run in no defined order: the lines with their trailing run of
