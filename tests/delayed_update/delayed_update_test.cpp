@@ -129,7 +129,7 @@ TEST(DelayedUpdate, BriefHoldOnAStagedOrAReplacedFileIsWaitedOut) {
       if (text == "retry held file a.png")
         held.release();
     });
-    const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+    const DelayedUpdateDirs dirs = applyAndConfirm(app.utf8Path());
 
     workedExample::expectApplied(app);
     std::vector<LogLine> expected = workedExample::appliedLines(app.utf8Path(), dirs.backupDir);
@@ -174,7 +174,7 @@ TEST(DelayedUpdate, BriefHoldOnWhatTheUpdateLeavesIsWaitedOut) {
         held = INVALID_HANDLE_VALUE;
       }
     });
-    const DelayedUpdateDirs dirs = applyDelayedUpdate(app.utf8Path(), 0);
+    const DelayedUpdateDirs dirs = applyAndConfirm(app.utf8Path());
     if (held != INVALID_HANDLE_VALUE)
       CloseHandle(held);
 
