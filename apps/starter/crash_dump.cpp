@@ -233,11 +233,7 @@ void setCrashDumpFolder(const std::wstring& programFolder) {
   // The dump's full path must fit the writer's fixed buffers.
   if (dbghelp.empty() || directory.size() >= MAX_PATH)
     return;
-  // A dump nobody but the administrators may read, or none.
-  DumpRights rights;
-  if (!buildDumpRights(rights))
-    return;
   // Set once, before the start goes on; a crash on any thread may read it
   // from then on, so it is never freed.
-  dumpPlaces.store(new DumpPlaces{directory, dbghelp, rights});
+  dumpPlaces.store(new DumpPlaces{directory, dbghelp, dumpRights()});
 }

@@ -13,7 +13,6 @@ void installCrashDumpFilter();
 // Where dumps go and which DbgHelp.dll writes them, decided once the program
 // folder (Win32 path, trailing backslash) is known, so that nothing is worked
 // out from names at crash time: dmp below that folder, and the folder's own
-// DbgHelp.dll when it has one, else the system directory's. The rights of the
-// folder and the files are built here too. Until this is called, or when the
-// rights cannot be built, no dump is written.
+// DbgHelp.dll when it has one, else the system directory's. Until this is
+// called, no dump is written.
 void setCrashDumpFolder(const std::wstring& programFolder);

@@ -3,10 +3,16 @@
 #include "dump_names.h"
 #include "file_tree.h"
 
+#include <windows.h>
+
 #include <vector>
 
 void pruneCrashDumps(const std::wstring& programFolder) {
   if (programFolder.empty())
+    return;
+  // Most starts find no dump folder: one query then, and no folder opened.
+  // What is found is only looked at through the link-safe layer below.
+  if (GetFileAttributesW((programFolder + kDumpFolderName).c_str()) == INVALID_FILE_ATTRIBUTES)
     return;
   try {
     const HeldDirectory program = openDirectory(programFolder);

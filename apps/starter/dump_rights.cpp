@@ -1,28 +1,73 @@
 #include "dump_rights.h"
 
-#include <sddl.h>
+#include <cstddef>
 
 namespace {
 
-// Protected ("P"): nothing inherited from the folder above. SY is SYSTEM, BA
-// the Administrators group, FA full access; OICI passes the folder's entries
-// on to the files and folders made in it.
-constexpr wchar_t kFolderRights[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
-constexpr wchar_t kFileRights[] = L"D:P(A;;FA;;;SY)(A;;FA;;;BA)";
+// A SID as the system stores it, with room for `count` sub-authorities.
+template <int count>
+struct StoredSid {
+  BYTE revision;
+  BYTE subAuthorityCount;
+  SID_IDENTIFIER_AUTHORITY authority;
+  DWORD subAuthority[count];
+};
 
-bool build(const wchar_t* text, SECURITY_ATTRIBUTES& attributes) {
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(text, SDDL_REVISION_1, &descriptor,
-                                                            nullptr))
-    return false;
-  attributes.nLength = sizeof attributes;
-  attributes.lpSecurityDescriptor = descriptor;
-  attributes.bInheritHandle = FALSE;
-  return true;
+// An access-allowed entry: header, mask, then the SID in place.
+template <int sidCount>
+struct AllowedEntry {
+  ACE_HEADER header;
+  ACCESS_MASK mask;
+  StoredSid<sidCount> sid;
+};
+
+// A self-relative descriptor whose one list, the DACL, follows the header:
+// SYSTEM (S-1-5-18), then the Administrators group (S-1-5-32-544), each with
+// full access. "Protected": nothing is inherited from the folder above.
+struct StoredRights {
+  SECURITY_DESCRIPTOR_RELATIVE descriptor;
+  ACL dacl;
+  AllowedEntry<1> system;
+  AllowedEntry<2> administrators;
+};
+static_assert(offsetof(StoredRights, dacl) == sizeof(SECURITY_DESCRIPTOR_RELATIVE),
+              "the DACL follows the header");
+static_assert(sizeof(AllowedEntry<1>) == 20 && sizeof(AllowedEntry<2>) == 24,
+              "entries hold their SIDs without padding");
+static_assert(offsetof(StoredRights, administrators) ==
+                  offsetof(StoredRights, system) + sizeof(AllowedEntry<1>),
+              "entries follow each other");
+static_assert(sizeof(StoredRights) ==
+                  offsetof(StoredRights, administrators) + sizeof(AllowedEntry<2>),
+              "nothing after the last entry");
+
+constexpr StoredRights storedRights(BYTE inheritance) {
+  return StoredRights{
+      {SECURITY_DESCRIPTOR_REVISION, 0, SE_SELF_RELATIVE | SE_DACL_PRESENT | SE_DACL_PROTECTED, 0,
+       0, 0, offsetof(StoredRights, dacl)},
+      {ACL_REVISION, 0, sizeof(StoredRights) - offsetof(StoredRights, dacl), 2, 0},
+      {{ACCESS_ALLOWED_ACE_TYPE, inheritance, sizeof(AllowedEntry<1>)},
+       FILE_ALL_ACCESS,
+       {SID_REVISION, 1, SECURITY_NT_AUTHORITY, {SECURITY_LOCAL_SYSTEM_RID}}},
+      {{ACCESS_ALLOWED_ACE_TYPE, inheritance, sizeof(AllowedEntry<2>)},
+       FILE_ALL_ACCESS,
+       {SID_REVISION,
+        2,
+        SECURITY_NT_AUTHORITY,
+        {SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS}}},
+  };
+}
+
+// OICI passes the folder's entries on to the files and folders made in it.
+StoredRights folderRights = storedRights(OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
+StoredRights fileRights = storedRights(0);
+
+SECURITY_ATTRIBUTES attributesOf(StoredRights& rights) {
+  return SECURITY_ATTRIBUTES{sizeof(SECURITY_ATTRIBUTES), &rights, FALSE};
 }
 
 }  // namespace
 
-bool buildDumpRights(DumpRights& rights) {
-  return build(kFolderRights, rights.folder) && build(kFileRights, rights.file);
+DumpRights dumpRights() {
+  return DumpRights{attributesOf(folderRights), attributesOf(fileRights)};
 }

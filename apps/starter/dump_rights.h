@@ -11,6 +11,7 @@ struct DumpRights {
   SECURITY_ATTRIBUTES file;
 };
 
-// Builds both descriptors; false when the system cannot. They are never
-// freed: the crash filter may use them at any moment until the process ends.
-bool buildDumpRights(DumpRights& rights);
+// Both descriptors. They are constant data laid out in the system's
+// self-relative form, so nothing is built and no library is loaded at a start
+// for them, and they stay valid until the process ends, for the crash filter.
+DumpRights dumpRights();

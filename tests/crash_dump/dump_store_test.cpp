@@ -24,8 +24,8 @@ TEST(DumpName, OnlyTheWritersNamesAreDumps) {
   const struct {
     const wchar_t* name;
     bool isDump;
-    const wchar_t* stamp;
-    int sameSecond;
+    const wchar_t* stamp = nullptr;
+    int sameSecond = 0;
   } cases[] = {
       {L"20190307-090502.dmp", true, L"20190307-090502", 0},
       {L"20190307-090502-1.dmp", true, L"20190307-090502", 1},
@@ -204,6 +204,20 @@ std::vector<Entry> daclOf(PSECURITY_DESCRIPTOR descriptor, bool& present) {
   return entries;
 }
 
+// The descriptor in the system's own notation, every part it may hold.
+std::wstring writtenOut(PSECURITY_DESCRIPTOR descriptor) {
+  wchar_t* text = nullptr;
+  if (!ConvertSecurityDescriptorToStringSecurityDescriptorW(
+          descriptor, SDDL_REVISION_1,
+          OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION |
+              SACL_SECURITY_INFORMATION,
+          &text, nullptr))
+    return L"(unreadable)";
+  const std::wstring written(text);
+  LocalFree(text);
+  return written;
+}
+
 bool controlHas(PSECURITY_DESCRIPTOR descriptor, SECURITY_DESCRIPTOR_CONTROL bit) {
   SECURITY_DESCRIPTOR_CONTROL control = 0;
   DWORD revision = 0;
@@ -211,17 +225,18 @@ bool controlHas(PSECURITY_DESCRIPTOR descriptor, SECURITY_DESCRIPTOR_CONTROL bit
 }
 
 TEST(DumpRights, SystemAndAdministratorsOnlyNothingInherited) {
-  DumpRights rights = {};
-  ASSERT_TRUE(buildDumpRights(rights));
+  const DumpRights rights = dumpRights();
   const std::vector<BYTE> system = wellKnownSid(WinLocalSystemSid);
   const std::vector<BYTE> administrators = wellKnownSid(WinBuiltinAdministratorsSid);
   const struct {
     const char* what;
     const SECURITY_ATTRIBUTES& attributes;
     BYTE inheritance;
+    const wchar_t* written;  // as the system writes it: no owner, group or SACL
   } cases[] = {
-      {"folder", rights.folder, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE},
-      {"file", rights.file, 0},
+      {"folder", rights.folder, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE,
+       L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)"},
+      {"file", rights.file, 0, L"D:P(A;;FA;;;SY)(A;;FA;;;BA)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -230,6 +245,7 @@ TEST(DumpRights, SystemAndAdministratorsOnlyNothingInherited) {
     PSECURITY_DESCRIPTOR descriptor = c.attributes.lpSecurityDescriptor;
     ASSERT_NE(descriptor, nullptr);
     EXPECT_TRUE(IsValidSecurityDescriptor(descriptor));
+    EXPECT_EQ(writtenOut(descriptor), c.written);
     // Nothing from the program folder's rights comes through.
     EXPECT_TRUE(controlHas(descriptor, SE_DACL_PROTECTED));
     bool present = false;
