@@ -48,10 +48,18 @@ double timeOneStart(const std::wstring& exe, double ticksPerMs) {
                       folderOf(exe).c_str(), &startup, &process))
     return -1;
   WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD exitCode = 0;
+  GetExitCodeProcess(process.hProcess, &exitCode);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   const long long reached = readCounter(mark);
-  return reached < 0 ? -1 : (reached - created.QuadPart) / ticksPerMs;
+  if (reached <= 0 || reached < created.QuadPart) {
+    // Whatever went wrong, the program's exit code and the mark tell.
+    std::fwprintf(stderr, L"%ls: exit code 0x%lx, mark %ls\n", exe.c_str(), exitCode,
+                  reached < 0 ? L"missing or unreadable" : L"empty or earlier than the start");
+    return -1;
+  }
+  return (reached - created.QuadPart) / ticksPerMs;
 }
 
 double median(std::vector<double> values) {
