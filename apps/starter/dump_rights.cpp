@@ -58,16 +58,20 @@ constexpr StoredRights storedRights(BYTE inheritance) {
   };
 }
 
-// OICI passes the folder's entries on to the files and folders made in it.
-StoredRights folderRights = storedRights(OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
-StoredRights fileRights = storedRights(0);
+// Read-only data: no stray write before a crash can change who may read its
+// dump. OICI passes the folder's entries on to the files and folders made in
+// it.
+constexpr StoredRights kFolderRights = storedRights(OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
+constexpr StoredRights kFileRights = storedRights(0);
 
-SECURITY_ATTRIBUTES attributesOf(StoredRights& rights) {
-  return SECURITY_ATTRIBUTES{sizeof(SECURITY_ATTRIBUTES), &rights, FALSE};
+SECURITY_ATTRIBUTES attributesOf(const StoredRights& rights) {
+  // The system only reads a descriptor it is given.
+  return SECURITY_ATTRIBUTES{sizeof(SECURITY_ATTRIBUTES), const_cast<StoredRights*>(&rights),
+                             FALSE};
 }
 
 }  // namespace
 
 DumpRights dumpRights() {
-  return DumpRights{attributesOf(folderRights), attributesOf(fileRights)};
+  return DumpRights{attributesOf(kFolderRights), attributesOf(kFileRights)};
 }
