@@ -60,6 +60,20 @@ e2e::HoldingFixture holdUntilLogged(const std::wstring& file,
       L"file_holder.exe", e2e::quoted(file) + L" " + e2e::quoted(log) + L" " + e2e::quoted(text));
 }
 
+// Starts the launcher of `dir` while file_holder holds its `held` until the
+// launcher logs `text`: the start ends by itself, normally, and the holder
+// has let go.
+void startWhileHeldUntilLogged(const e2e::ProgramDir& dir,
+                               const std::wstring& held,
+                               const std::wstring& text) {
+  const e2e::HoldingFixture holder = holdUntilLogged(dir / held, dir / L"log\\start.log", text);
+  ASSERT_TRUE(holder.ready());
+  const e2e::RunResult run = e2e::run(dir.starter());
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_TRUE(holder.finished());
+}
+
 // The worked example applied in a program directory named `tag`, its log
 // lines compared with the paths in UTF-8.
 void expectWorkedExampleApplied(const std::wstring& tag) {
@@ -128,13 +142,7 @@ TEST(DelayedUpdateE2e, BriefHoldOnAStagedOrAReplacedFileIsWaitedOut) {
     SCOPED_TRACE(e2e::wideToUtf8(held));
     Installation app(L"upd-brief");
     workedExample::stage(app.dir);
-    const e2e::HoldingFixture holder =
-        holdUntilLogged(app.dir / held, app.dir / L"log\\start.log", L"retry held file a.png");
-    ASSERT_TRUE(holder.ready());
-    const e2e::RunResult run = e2e::run(app.dir.starter());
-    ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_TRUE(holder.finished());
+    ASSERT_NO_FATAL_FAILURE(startWhileHeldUntilLogged(app.dir, held, L"retry held file a.png"));
 
     workedExample::expectApplied(app.dir);
     EXPECT_EQ(launcher::moduleCalls(app.dir).size(), 1u);
@@ -147,13 +155,8 @@ TEST(DelayedUpdateE2e, BriefHoldOnAStagedOrAReplacedFileIsWaitedOut) {
 TEST(DelayedUpdateE2e, WorkedExampleFailsWhereAnotherProcessHoldsTheStagedPng) {
   Installation app(L"upd-failure");
   workedExample::stage(app.dir);
-  const e2e::HoldingFixture holder = holdUntilLogged(
-      app.dir / L"delayup\\res\\a.png", app.dir / L"log\\start.log", L"update file failed a.png");
-  ASSERT_TRUE(holder.ready());
-  const e2e::RunResult run = e2e::run(app.dir.starter());
-  ASSERT_FALSE(run.timedOut);
-  EXPECT_EQ(run.exitCode, 0u);
-  EXPECT_TRUE(holder.finished());
+  ASSERT_NO_FATAL_FAILURE(
+      startWhileHeldUntilLogged(app.dir, L"delayup\\res\\a.png", L"update file failed a.png"));
 
   workedExample::expectRestored(app.dir);
   EXPECT_EQ(launcher::moduleCalls(app.dir).size(), 1u);
@@ -189,13 +192,8 @@ TEST(DelayedUpdateE2e, FailedRestoreKeepsTheBackupPastTheFinalCleanUp) {
   // Once in place, the read-only new app.dll cannot be deleted to make room
   // for its backup.
   ASSERT_TRUE(SetFileAttributesW((app.dir / L"delayup\\app.dll").c_str(), FILE_ATTRIBUTE_READONLY));
-  const e2e::HoldingFixture holder = holdUntilLogged(
-      app.dir / L"delayup\\b.dll", app.dir / L"log\\start.log", L"update file failed b.dll");
-  ASSERT_TRUE(holder.ready());
-  const e2e::RunResult run = e2e::run(app.dir.starter());
-  ASSERT_FALSE(run.timedOut);
-  EXPECT_EQ(run.exitCode, 0u);
-  EXPECT_TRUE(holder.finished());
+  ASSERT_NO_FATAL_FAILURE(
+      startWhileHeldUntilLogged(app.dir, L"delayup\\b.dll", L"update file failed b.dll"));
 
   const std::vector<std::wstring> kept = backupDirs(app.dir);
   ASSERT_EQ(kept.size(), 1u);
