@@ -2,6 +2,7 @@
 
 #include "busy_box.h"
 #include "encoding.h"
+#include "local_time_formatter.h"
 #include "logging.h"
 #include "paths.h"
 #include "update_names.h"
@@ -78,7 +79,7 @@ bool awaitArchive(const StartupLogState& log, long limitMilliseconds) {
 bool setUpStartupLog(const std::string& programDir) {
   StartupLogState& log = state();
   try {
-    log.formatter = new Poco::PatternFormatter;
+    log.formatter = new LocalTimeFormatter;
     log.formatter->setProperty("pattern", "%Y-%m-%d %H:%M:%S [%p]\t%t");
     log.formatter->setProperty("times", "local");
 
