@@ -7,7 +7,8 @@
 
 namespace {
 
-// Offsets lie within a day either way, far inside this span.
+// Offsets lie within a day either way, far inside half this span; one
+// outside it is asked for again each time rather than stored.
 constexpr long long kOffsetSpan = 1LL << 20;
 
 bool hasDirective(const std::string& pattern, char key) {
@@ -52,7 +53,7 @@ long long LocalTimeFormatter::offsetSecondsFor(long long utcSecond) {
   if (state == TIME_ZONE_ID_DAYLIGHT)
     biasMinutes += zone.DaylightBias;
   const long long offset = -biasMinutes * 60;
-  if (utcSecond >= 0)
+  if (utcSecond >= 0 && offset > -kOffsetSpan / 2 && offset < kOffsetSpan / 2)
     lastSecond_.store(utcSecond * kOffsetSpan + offset + kOffsetSpan / 2,
                       std::memory_order_relaxed);
   return offset;
