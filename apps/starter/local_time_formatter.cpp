@@ -18,17 +18,15 @@ bool hasDirective(const std::string& pattern, char key) {
 }  // namespace
 
 void LocalTimeFormatter::setProperty(const std::string& name, const std::string& value) {
-  if (name == PROP_TIMES) {
+  if (name == PROP_TIMES)
     localTimes_ = value == "local";
-  } else {
+  else
     PatternFormatter::setProperty(name, value);
-    if (name != PROP_PATTERN)
-      return;
-    const std::string& pattern = value;
-    patternNeedsPoco_ = hasDirective(pattern, 'z') || hasDirective(pattern, 'Z') ||
-                        hasDirective(pattern, 'E') || hasDirective(pattern, 'L');
-  }
-  chooseWhoShifts();
+  if (name == PROP_PATTERN)
+    patternNeedsPoco_ = hasDirective(value, 'z') || hasDirective(value, 'Z') ||
+                        hasDirective(value, 'E') || hasDirective(value, 'L');
+  // Poco makes local times only where this formatter leaves them to it.
+  PatternFormatter::setProperty(PROP_TIMES, localTimes_ && !shiftsHere() ? "local" : "UTC");
 }
 
 std::string LocalTimeFormatter::getProperty(const std::string& name) const {
@@ -37,9 +35,8 @@ std::string LocalTimeFormatter::getProperty(const std::string& name) const {
   return PatternFormatter::getProperty(name);
 }
 
-void LocalTimeFormatter::chooseWhoShifts() {
-  shiftsHere_ = localTimes_ && !patternNeedsPoco_;
-  PatternFormatter::setProperty(PROP_TIMES, localTimes_ && !shiftsHere_ ? "local" : "UTC");
+bool LocalTimeFormatter::shiftsHere() const {
+  return localTimes_ && !patternNeedsPoco_;
 }
 
 long long LocalTimeFormatter::offsetSecondsFor(long long utcSecond) {
@@ -60,7 +57,7 @@ long long LocalTimeFormatter::offsetSecondsFor(long long utcSecond) {
 }
 
 void LocalTimeFormatter::format(const Poco::Message& msg, std::string& text) {
-  if (!shiftsHere_) {
+  if (!shiftsHere()) {
     PatternFormatter::format(msg, text);
     return;
   }

@@ -17,17 +17,16 @@ class LocalTimeFormatter : public Poco::PatternFormatter {
   std::string getProperty(const std::string& name) const override;
 
  private:
-  // Which of the two makes the local time: this formatter, by shifting the
-  // entry's time, or Poco, for a pattern that prints the zone (%z, %Z) or the
-  // time since the epoch (%E), which a shifted time would change, or that
-  // turns to local time itself (%L).
-  void chooseWhoShifts();
+  // Whether this formatter makes the local time, by shifting the entry's
+  // time, rather than Poco: not for a pattern that prints the zone (%z, %Z)
+  // or the time since the epoch (%E), which a shifted time would change, or
+  // that turns to local time itself (%L).
+  bool shiftsHere() const;
   // Seconds to add to UTC for local time, as Poco reckons it: the zone's
   // bias, and its daylight bias while daylight saving time is in effect.
   long long offsetSecondsFor(long long utcSecond);
 
   bool localTimes_ = false;
-  bool shiftsHere_ = false;
   bool patternNeedsPoco_ = false;
   // The last second asked about with its offset, in one word so that
   // threads logging at once read a matching pair:
