@@ -4,7 +4,9 @@
 # bare Win32 loop doing the same directory creations, moves and removals, on
 # trees of staged files in 100 directories, half of them replacing installed
 # files. Runs of the two sides alternate; each run gets a freshly staged tree;
-# medians and their ratio are printed. The 300 ms settle wait of the delayed
+# medians and their ratio are printed, and the median of the ratios within
+# each run, which the machine's drift from one run to the next moves less.
+# The 300 ms settle wait of the delayed
 # update is left out of both sides (the launcher's is called with 0). Then the
 # peak memory of the real starter.exe applying each tree.
 #   benchmarks/run-delayed-update-bench.sh [sizes...]   (default 1000 10000 50000)
@@ -47,8 +49,8 @@ run_side() {
   esac | tr -d '\r'
 }
 
-printf '\n%-8s %4s %13s %13s %7s %13s %7s %11s %11s\n' files runs 'launcher [s]' 'floor [s]' ratio \
-  'noflush [s]' ratio 'launcher/f' 'floor/f'
+printf '\n%-8s %4s %13s %13s %7s %13s %7s %11s %11s %17s\n' files runs 'launcher [s]' 'floor [s]' ratio \
+  'noflush [s]' ratio 'launcher/f' 'floor/f' 'run-by-run ratios'
 for files in "${sizes[@]}"; do
   var="BENCH_RUNS_$files"
   runs=${!var:-$(default_runs "$files")}
@@ -67,10 +69,14 @@ for files in "${sizes[@]}"; do
   launcher=$(median <"$results/launcher")
   floor=$(median <"$results/floor")
   noflush=$(median <"$results/noflush")
+  # Each run's sides ran one after the other on the same kind of tree.
+  paired=$(paste "$results/launcher" "$results/floor" | awk '{ print $1 / $2 }' | median)
+  paired_noflush=$(paste "$results/noflush" "$results/floor" | awk '{ print $1 / $2 }' | median)
   rm -rf "$results"
-  awk -v n="$files" -v r="$runs" -v l="$launcher" -v f="$floor" -v u="$noflush" 'BEGIN {
-    printf "%-8d %4d %13.3f %13.3f %7.2f %13.3f %7.2f %8.0f us %8.0f us\n",
-      n, r, l, f, l / f, u, u / f, l / n * 1e6, f / n * 1e6 }'
+  awk -v n="$files" -v r="$runs" -v l="$launcher" -v f="$floor" -v u="$noflush" \
+    -v p="$paired" -v q="$paired_noflush" 'BEGIN {
+    printf "%-8d %4d %13.3f %13.3f %7.2f %13.3f %7.2f %8.0f us %8.0f us %8.2f / %.2f\n",
+      n, r, l, f, l / f, u, u / f, l / n * 1e6, f / n * 1e6, p, q }'
 done
 
 # Peak memory of the real launcher: a probe start module reports the peak
