@@ -2,6 +2,7 @@
 // with the same properties, for local times too. Run once more in a zone
 // west of UTC with daylight saving time (the *_zone entry), where a wrong
 // offset, sign or daylight bias shows.
+#include "launcher_scenario.h"
 #include "local_time_formatter.h"
 
 #include <Poco/AutoPtr.h>
@@ -12,25 +13,28 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <windows.h>
 
 namespace {
 
+// Properties set in this order on both formatters.
 struct FormatterCase {
-  const char* pattern;
-  const char* times;
+  std::vector<std::pair<const char*, const char*>> settings;
 };
 
-constexpr FormatterCase kCases[] = {
-    {"%Y-%m-%d %H:%M:%S [%p]\t%t", "local"},  // the start-up log's own
-    {"%Y-%m-%d %H:%M:%S [%p]\t%t", "UTC"},
-    {"%H:%M:%S.%i %w %b %e", "local"},
-    {"%Y-%m-%d %H:%M:%S %z %Z", "local"},  // prints the zone: Poco shifts
-    {"%E %H:%M:%S", "local"},              // seconds since the epoch: Poco shifts
-    {"%L%H:%M:%S", "UTC"},                 // turns to local time itself
-    {"%L%H:%M:%S", "local"},
+const FormatterCase kCases[] = {
+    {{{"pattern", "%Y-%m-%d %H:%M:%S [%p]\t%t"}, {"times", "local"}}},  // the start-up log's own
+    {{{"pattern", "%Y-%m-%d %H:%M:%S [%p]\t%t"}, {"times", "UTC"}}},
+    {{{"pattern", "%H:%M:%S.%i %w %b %e"}, {"times", "local"}}},
+    {{{"pattern", "%Y-%m-%d %H:%M:%S %z %Z"}, {"times", "local"}}},  // prints the zone: Poco shifts
+    {{{"pattern", "%E %H:%M:%S"}, {"times", "local"}}},  // seconds since the epoch: Poco shifts
+    {{{"pattern", "%L%H:%M:%S"}, {"times", "UTC"}}},     // turns to local time itself
+    {{{"pattern", "%L%H:%M:%S"}, {"times", "local"}}},
+    // "times" first, then a pattern that prints the zone, then one that does
+    // not: who shifts follows each change.
+    {{{"times", "local"}, {"pattern", "%H:%M:%S %z"}}},
+    {{{"times", "local"}, {"pattern", "%H:%M:%S %z"}, {"pattern", "%H:%M:%S"}}},
 };
 
 // Message times: now, and times around second and day boundaries, in an
@@ -56,14 +60,15 @@ std::string formatted(Poco::Formatter& formatter, const Poco::Message& message) 
 
 TEST(LocalTimeFormatter, WritesWhatPocosPatternFormatterWrites) {
   for (const FormatterCase& c : kCases) {
-    SCOPED_TRACE(std::string(c.pattern) + " / " + c.times);
     Poco::AutoPtr<LocalTimeFormatter> ours = new LocalTimeFormatter;
     Poco::AutoPtr<Poco::PatternFormatter> pocos = new Poco::PatternFormatter;
-    for (Poco::Formatter* formatter :
-         {static_cast<Poco::Formatter*>(ours.get()), static_cast<Poco::Formatter*>(pocos.get())}) {
-      formatter->setProperty("pattern", c.pattern);
-      formatter->setProperty("times", c.times);
+    std::string trace;
+    for (const auto& [name, value] : c.settings) {
+      ours->setProperty(name, value);
+      pocos->setProperty(name, value);
+      trace += std::string(name) + "=" + value + " ";
     }
+    SCOPED_TRACE(trace);
     EXPECT_EQ(ours->getProperty("times"), pocos->getProperty("times"));
     EXPECT_EQ(ours->getProperty("pattern"), pocos->getProperty("pattern"));
     for (const Poco::Timestamp& time : messageTimes()) {
@@ -74,40 +79,16 @@ TEST(LocalTimeFormatter, WritesWhatPocosPatternFormatterWrites) {
   }
 }
 
-// The properties may come in either order: "times" first, then a pattern
-// that prints the zone, still writes the zone of local time.
-TEST(LocalTimeFormatter, TimesSetBeforeThePatternCount) {
-  Poco::AutoPtr<LocalTimeFormatter> ours = new LocalTimeFormatter;
-  Poco::AutoPtr<Poco::PatternFormatter> pocos = new Poco::PatternFormatter;
-  for (const char* pattern : {"%H:%M:%S %z", "%H:%M:%S"}) {
-    for (Poco::Formatter* formatter :
-         {static_cast<Poco::Formatter*>(ours.get()), static_cast<Poco::Formatter*>(pocos.get())}) {
-      formatter->setProperty("times", "local");
-      formatter->setProperty("pattern", pattern);
-    }
-    const Poco::Message message("source", "text", Poco::Message::PRIO_DEBUG);
-    EXPECT_EQ(formatted(*ours, message), formatted(*pocos, message)) << pattern;
-  }
-}
-
 // The local time written is the system's: the time stamp of an entry made
 // now is what GetLocalTime gives around it.
 TEST(LocalTimeFormatter, LocalTimeIsTheSystemsInThisZone) {
   Poco::AutoPtr<LocalTimeFormatter> ours = new LocalTimeFormatter;
-  ours->setProperty("pattern", "%Y-%m-%d %H:%M");
+  ours->setProperty("pattern", "%Y-%m-%d %H:%M:%S");
   ours->setProperty("times", "local");
-  const auto minuteNow = [] {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u", now.wYear, now.wMonth, now.wDay,
-                  now.wHour, now.wMinute);
-    return std::string(text);
-  };
-  const std::string before = minuteNow();
+  const std::string before = launcher::localTimestamp();
   const std::string stamp =
       formatted(*ours, Poco::Message("source", "text", Poco::Message::PRIO_DEBUG));
-  const std::string after = minuteNow();
+  const std::string after = launcher::localTimestamp();
   EXPECT_GE(stamp, before);
   EXPECT_LE(stamp, after);
 }
