@@ -164,8 +164,9 @@ bool placeFile(const WalkLevel& level,
     });
   } else {
     MovableEntry staged;
-    placed = moveRetryingHeld(level.source, name, level.target, budget,
-                              [&] { return openMovableEntry(level.source, name, staged); });
+    placed = moveRetryingHeld(level.source, name, level.target, budget, [&] {
+      return openMovableEntry(level.source, name, staged, EntryId::notWanted);
+    });
     if (placed >= 0)
       placed = renameEntry(staged, level.target, name);
     // A predecessor goes to the backup first, also when the staged file

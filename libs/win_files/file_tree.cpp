@@ -3,6 +3,7 @@
 #include "encoding.h"
 #include "file_names.h"
 #include "final_path.h"
+#include "link_opening.h"
 
 #include <winternl.h>
 
@@ -229,6 +230,20 @@ DWORD requireItself(HANDLE handle, const HeldDirectory& parent, const std::wstri
   return attributes;
 }
 
+// The same proof for an entry that is only to be moved. Where links are
+// followed when opened (Wine), the final path alone tells, and the attributes,
+// which would show the target's, are not asked for: the first call that needs
+// them makes Wine fetch the handle's file descriptor from its server, the
+// dearest part of a move. Elsewhere both checks run, as everywhere else.
+void requireItselfToMove(HANDLE handle, const HeldDirectory& parent, const std::wstring& name) {
+  if (linkOpening() == LinkOpening::asItself) {
+    requireItself(handle, parent, name);
+    return;
+  }
+  if (!sameFileName(finalPathOf(handle), pathIn(parent.finalPath, name)))
+    throw LinkRefusedException(utf16ToUtf8(pathIn(parent.path, name)));
+}
+
 // Holds the folder `name` that `opened` opened in `parent`.
 HeldDirectory holdOpened(const HeldDirectory& parent,
                          const std::wstring& name,
@@ -408,12 +423,20 @@ bool removeEntry(const HeldDirectory& parent,
   return true;
 }
 
-// Opens the entry `name` of `from` for a move and proves it.
-LONG openToMove(const HeldDirectory& from, const std::wstring& name, MovableEntry& entry) {
+// Opens the entry `name` of `from` for a move and proves it; its id only when
+// `id` asks for it.
+LONG openToMove(const HeldDirectory& from,
+                const std::wstring& name,
+                MovableEntry& entry,
+                EntryId id) {
   const Opened source = openRelative(from, name, DELETE | FILE_READ_ATTRIBUTES, FILE_OPEN, 0);
   if (!source.handle)
     return source.status;
   entry.handle = shareHandle(source.handle);
+  if (id == EntryId::notWanted) {
+    requireItselfToMove(source.handle, from, name);
+    return source.status;
+  }
   requireItself(source.handle, from, name);
   entry.id = childIdOf(source.handle, from, pathIn(from.path, name));
   return source.status;
@@ -562,8 +585,11 @@ bool entryExists(const HeldDirectory& directory, const std::wstring& name) {
   return opened.error != ERROR_FILE_NOT_FOUND && opened.error != ERROR_PATH_NOT_FOUND;
 }
 
-LONG openMovableEntry(const HeldDirectory& from, const std::wstring& name, MovableEntry& entry) {
-  return moveStep([&] { return openToMove(from, name, entry); });
+LONG openMovableEntry(const HeldDirectory& from,
+                      const std::wstring& name,
+                      MovableEntry& entry,
+                      EntryId id) {
+  return moveStep([&] { return openToMove(from, name, entry, id); });
 }
 
 LONG renameEntry(const MovableEntry& entry, const HeldDirectory& to, const std::wstring& toName) {
@@ -576,7 +602,7 @@ LONG moveEntryReplacing(const HeldDirectory& from,
                         const std::wstring& toName) {
   return moveStep([&] {
     MovableEntry entry;
-    const LONG opened = openToMove(from, name, entry);
+    const LONG opened = openToMove(from, name, entry, EntryId::notWanted);
     return opened < 0 ? opened : renameReplacing(entry, to, toName);
   });
 }

@@ -114,16 +114,23 @@ bool entryExists(const HeldDirectory& directory, const std::wstring& name);
 // An entry of a held folder opened to be moved, proven to be itself.
 struct MovableEntry {
   SharedHandle handle;
-  FileId id;
+  FileId id;  // zero unless asked for
 };
+
+// Whether the caller needs the id of an entry it opens to move.
+enum class EntryId { notWanted, wanted };
 
 // The NTSTATUS a rename reports when the name is taken.
 constexpr LONG kNameTakenStatus = static_cast<LONG>(0xC0000035);
 
-// Opens the entry `name` of `from` to move it. Returns its NTSTATUS, negative
-// when it cannot be opened so (missing, held without sharing deletion).
-// Throws LinkRefusedException when it is a link.
-LONG openMovableEntry(const HeldDirectory& from, const std::wstring& name, MovableEntry& entry);
+// Opens the entry `name` of `from` to move it, with its id when `id` asks
+// for it. Returns its NTSTATUS, negative when it cannot be opened so
+// (missing, held without sharing deletion). Throws LinkRefusedException when
+// it is a link.
+LONG openMovableEntry(const HeldDirectory& from,
+                      const std::wstring& name,
+                      MovableEntry& entry,
+                      EntryId id = EntryId::wanted);
 
 // Renames `entry` to `toName` in `to`, never replacing anything there.
 // Returns the NTSTATUS: kNameTakenStatus when the name is taken, and then

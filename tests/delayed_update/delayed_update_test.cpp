@@ -2,6 +2,8 @@
 #include "directory_link.h"
 #include "files.h"
 #include "file_tree.h"
+#include "final_path.h"
+#include "link_opening.h"
 #include "log_capture.h"
 #include "program_dir.h"
 #include "text.h"
@@ -50,6 +52,27 @@ bool launcherLogged(LogCapture& log, const LogLine& line) {
   return std::find(log.lines().begin(), log.lines().end(), line) != log.lines().end();
 }
 
+// A staged file is proven the way this system opens links: under Wine by its
+// final path alone, on Windows by its attributes and final path. Tests that
+// take both ways run Windows' under Wine too.
+struct LinkOpeningWay {
+  const char* what;
+  LinkOpening way;
+};
+const LinkOpeningWay kLinkOpeningWays[] = {
+    {"this system's way", linkOpening()},
+    {"Windows' way", LinkOpening::asItself},
+};
+
+// Takes `way` until it goes, then this system's again.
+class TakenLinkOpening {
+ public:
+  explicit TakenLinkOpening(LinkOpening way) { setLinkOpeningForTesting(way); }
+  ~TakenLinkOpening() { setLinkOpeningForTesting(kLinkOpeningWays[0].way); }
+  TakenLinkOpening(const TakenLinkOpening&) = delete;
+  TakenLinkOpening& operator=(const TakenLinkOpening&) = delete;
+};
+
 TEST(DelayedUpdate, WithoutStagingDirectoryDoesNothing) {
   const auto app = e2e::ProgramDir::withoutStarter(L"noupdate");
   app.writeFile(L"app.dll", "old app");
@@ -81,13 +104,17 @@ TEST(DelayedUpdate, EmptyStagingDirectoryMakesAndRemovesTheBackupDirectory) {
 }
 
 TEST(DelayedUpdate, WorkedExampleSucceeds) {
-  const auto app = e2e::ProgramDir::withoutStarter(L"success");
-  workedExample::stage(app);
-  LogCapture log;
-  const DelayedUpdateDirs dirs = applyAndConfirm(app.utf8Path());
+  for (const LinkOpeningWay& way : kLinkOpeningWays) {
+    SCOPED_TRACE(way.what);
+    const TakenLinkOpening taken(way.way);
+    const auto app = e2e::ProgramDir::withoutStarter(L"success");
+    workedExample::stage(app);
+    LogCapture log;
+    const DelayedUpdateDirs dirs = applyAndConfirm(app.utf8Path());
 
-  workedExample::expectApplied(app);
-  EXPECT_EQ(log.lines(), workedExample::appliedLines(app.utf8Path(), dirs.backupDir));
+    workedExample::expectApplied(app);
+    EXPECT_EQ(log.lines(), workedExample::appliedLines(app.utf8Path(), dirs.backupDir));
+  }
 }
 
 TEST(DelayedUpdate, WorkedExampleFailsAtTheStagedPngAndRestores) {
@@ -547,30 +574,51 @@ TEST(DelayedUpdate, LinkWhereTheWalkGoesIsRefused) {
       {"a link to a file that a staged file replaces", L"app.dll", L"app.dll", false},
       {"a folder of the program directory that is a link", L"res", L"", true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto app = e2e::ProgramDir::withoutStarter(L"linkwhere");
-    const OutsideTree outside;
-    workedExample::stage(app);
-    const std::wstring link = app / c.link;
-    if (c.toAFolder) {
-      ASSERT_TRUE(DeleteFileW((link + L"\\a.png").c_str()) && RemoveDirectoryW(link.c_str()));
-      ASSERT_TRUE(makeDirectoryLink(link, outside.path(c.target)));
-    } else {
-      DeleteFileW(link.c_str());
-      ASSERT_TRUE(makeFileLink(link, outside.path(c.target)));
-    }
-    LogCapture log;
-    applyDelayedUpdate(app.utf8Path(), 0);
+  for (const LinkOpeningWay& way : kLinkOpeningWays) {
+    const TakenLinkOpening taken(way.way);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", " + way.what);
+      const auto app = e2e::ProgramDir::withoutStarter(L"linkwhere");
+      const OutsideTree outside;
+      workedExample::stage(app);
+      const std::wstring link = app / c.link;
+      if (c.toAFolder) {
+        ASSERT_TRUE(DeleteFileW((link + L"\\a.png").c_str()) && RemoveDirectoryW(link.c_str()));
+        ASSERT_TRUE(makeDirectoryLink(link, outside.path(c.target)));
+      } else {
+        DeleteFileW(link.c_str());
+        ASSERT_TRUE(makeFileLink(link, outside.path(c.target)));
+      }
+      LogCapture log;
+      applyDelayedUpdate(app.utf8Path(), 0);
 
-    outside.expectUntouched();
-    EXPECT_FALSE(app.exists(L"evil.dll"));
-    const Lines& lines = log.lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        LogLine{'C', "update link refused " + e2e::wideToUtf8(link)}),
-              lines.end())
-        << ::testing::PrintToString(lines);
+      outside.expectUntouched();
+      EXPECT_FALSE(app.exists(L"evil.dll"));
+      const Lines& lines = log.lines();
+      EXPECT_NE(std::find(lines.begin(), lines.end(),
+                          LogLine{'C', "update link refused " + e2e::wideToUtf8(link)}),
+                lines.end())
+          << ::testing::PrintToString(lines);
+    }
   }
+}
+
+// The way linkOpening() names is the way this system opens a link to a file
+// that it is asked to open as itself.
+TEST(LinkOpening, IsHowThisSystemOpensALinkToAFile) {
+  const auto dir = e2e::ProgramDir::withoutStarter(L"linkopening");
+  dir.writeFile(L"target.dll", "target");
+  ASSERT_TRUE(makeFileLink(dir / L"link.dll", dir / L"target.dll"));
+  HANDLE opened = CreateFileW((dir / L"link.dll").c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  ASSERT_NE(opened, INVALID_HANDLE_VALUE);
+  const std::wstring finalPath = finalPathOf(opened);
+  CloseHandle(opened);
+  const bool openedAsItself =
+      finalPath.size() >= 9 && finalPath.substr(finalPath.size() - 9) == L"\\link.dll";
+  EXPECT_EQ(linkOpening(), openedAsItself ? LinkOpening::asItself : LinkOpening::followed)
+      << e2e::wideToUtf8(finalPath);
 }
 
 // A link to an outside file planted in the backup folder while the walk
