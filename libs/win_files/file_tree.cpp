@@ -205,6 +205,12 @@ DWORD attributesOf(HANDLE handle, const std::wstring& path) {
 
 enum class Standing { itself, link, elsewhere };
 
+// Whether the final path of the handle opened by `name` in `parent` is the
+// entry's own: a link followed has its target's.
+bool finalPathIsOwn(HANDLE handle, const HeldDirectory& parent, const std::wstring& name) {
+  return sameFileName(finalPathOf(handle), pathIn(parent.finalPath, name));
+}
+
 // What a handle opened by `name` in `parent` holds: the entry itself, a link
 // opened as itself (Windows shows its reparse attribute), or what a link
 // leads to (Wine follows links even when told not to, also a link to a file,
@@ -216,8 +222,7 @@ Standing standingOf(HANDLE handle,
                     const std::wstring& name) {
   if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
     return Standing::link;
-  return sameFileName(finalPathOf(handle), pathIn(parent.finalPath, name)) ? Standing::itself
-                                                                           : Standing::elsewhere;
+  return finalPathIsOwn(handle, parent, name) ? Standing::itself : Standing::elsewhere;
 }
 
 // The entry opened by `name` in the held `parent` is that entry and no link.
@@ -240,7 +245,7 @@ void requireItselfToMove(HANDLE handle, const HeldDirectory& parent, const std::
     requireItself(handle, parent, name);
     return;
   }
-  if (!sameFileName(finalPathOf(handle), pathIn(parent.finalPath, name)))
+  if (!finalPathIsOwn(handle, parent, name))
     throw LinkRefusedException(utf16ToUtf8(pathIn(parent.path, name)));
 }
 
