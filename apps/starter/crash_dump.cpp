@@ -22,15 +22,13 @@ constexpr DWORD kWriterTimeoutMs = 60000;
 constexpr ULONG kStackReserve = 64 * 1024;
 
 // A stack overflow leaves the faulting thread too little stack for DbgHelp,
-// so that dump is written by a thread that was started in advance and waits;
-// the faulting thread only hands over its exception and waits in turn.
+// so that dump is written by a thread of its own, which the faulting thread
+// starts on the stack the system keeps for it and then waits for. It is
+// started then and not in advance: a waiting thread would cost every start
+// its creation, and at a crash it would need the loader lock and the heap
+// all the same, to load DbgHelp.
 struct DumpWriter {
-  HANDLE thread = nullptr;
-  DWORD threadId = 0;
-  HANDLE request = nullptr;
-  HANDLE done = nullptr;
-  HANDLE installer = nullptr;   // the thread that installed the filter
-  SRWLOCK lock = SRWLOCK_INIT;  // one crash at a time
+  SRWLOCK lock = SRWLOCK_INIT;  // one stack overflow at a time
   EXCEPTION_POINTERS* exception = nullptr;
   DWORD faultingThreadId = 0;
   // Per thread: the exit code of the crash whose dump the thread is writing,
@@ -142,21 +140,9 @@ void endIfWritingADump() {
     TerminateProcess(GetCurrentProcess(), code);
 }
 
-// Waits for a stack-overflow dump to write. It must not keep a process alive
-// whose installing thread is gone (the system may end a thread that it cannot
-// hand a stack overflow to), so it ends then with that thread's exit code.
 DWORD WINAPI dumpWriterThread(void*) {
-  HANDLE events[] = {writer.request, writer.installer};
-  for (;;) {
-    const DWORD woken = WaitForMultipleObjects(2, events, FALSE, INFINITE);
-    if (woken != WAIT_OBJECT_0) {
-      DWORD code = 0;
-      GetExitCodeThread(writer.installer, &code);
-      return code;
-    }
-    writeDumpFile(writer.exception, writer.faultingThreadId);
-    SetEvent(writer.done);
-  }
+  writeDumpFile(writer.exception, writer.faultingThreadId);
+  return 0;
 }
 
 // Keeps enough stack for the system to hand a stack overflow of this thread
@@ -190,16 +176,22 @@ LONG writeCrashDump(EXCEPTION_POINTERS* exception) {
   const bool stackOverflow = exception && exception->ExceptionRecord &&
                              exception->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW;
   // Other crashes are written right here: the faulting thread may hold the
-  // loader or heap lock, which the writer thread would wait for in vain.
-  if (!stackOverflow || !writer.thread || self == writer.threadId) {
+  // loader or heap lock, which another thread would wait for in vain.
+  if (!stackOverflow) {
     writeDumpFile(exception, self);
     return EXCEPTION_EXECUTE_HANDLER;
   }
   AcquireSRWLockExclusive(&writer.lock);
   writer.exception = exception;
   writer.faultingThreadId = self;
-  // Bounded, so a writer stuck on a lock cannot keep a dead process alive.
-  SignalObjectAndWait(writer.request, writer.done, kWriterTimeoutMs, FALSE);
+  const HANDLE thread = CreateThread(nullptr, 0, dumpWriterThread, nullptr, 0, nullptr);
+  if (thread) {
+    // Bounded, so a writer stuck on a lock cannot keep a dead process alive.
+    WaitForSingleObject(thread, kWriterTimeoutMs);
+    CloseHandle(thread);
+  } else {
+    writeDumpFile(exception, self);
+  }
   ReleaseSRWLockExclusive(&writer.lock);
   return EXCEPTION_EXECUTE_HANDLER;
 }
@@ -217,12 +209,6 @@ LONG WINAPI crashDumpFilter(EXCEPTION_POINTERS* exception) {
 void installCrashDumpFilter() {
   reserveStackForOverflow();
   writer.writingSlot = TlsAlloc();
-  writer.request = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  writer.done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &writer.installer,
-                  SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION, FALSE, 0);
-  if (writer.request && writer.done && writer.installer)
-    writer.thread = CreateThread(nullptr, 0, dumpWriterThread, nullptr, 0, &writer.threadId);
   SetUnhandledExceptionFilter(crashDumpFilter);
 }
 

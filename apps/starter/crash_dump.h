@@ -5,8 +5,8 @@
 
 #include <string>
 
-// Starts the dump writer thread and installs the process's top-level
-// exception filter: with a debugger attached at crash time the exception is
+// Installs the process's top-level exception filter and keeps stack for it
+// to run on after a stack overflow: with a debugger attached at crash time the exception is
 // left to it, otherwise a dump is written and the process ends.
 void installCrashDumpFilter();
 

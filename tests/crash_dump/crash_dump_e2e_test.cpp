@@ -396,6 +396,21 @@ TEST_F(CrashingInstallation, AFaultWhileTheDumpIsWrittenEndsTheProcessWithTheCra
     EXPECT_FALSE(readDump(dir.readFile(L"dmp\\" + name)).signature) << "not the faulting DbgHelp";
 }
 
+// What is left of the faulting thread's stack after an overflow is too little
+// for a DbgHelp that needs much of it; the dump is still written.
+TEST_F(CrashingInstallation, AStackOverflowsDumpIsWrittenOnAStackOfItsOwn) {
+  // This DbgHelp.dll needs half a megabyte of stack in MiniDumpWriteDump.
+  dir.copyIn(e2e::testBinDir() + L"deep_stack_dbghelp.dll", L"DbgHelp.dll");
+  const DbgHelpBesideTheProgram useIt(dir);
+  const Crash crash = crashProgram(useIt.program(), "stack_overflow");
+  ASSERT_FALSE(crash.run.timedOut);
+  EXPECT_EQ(crash.run.exitCode, kStackOverflow);
+  EXPECT_TRUE(crash.run.dialogs.empty());
+  const std::vector<std::wstring> names = dumpNames(dir);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(dir.readFile(L"dmp\\" + names[0]), "written on a stack of its own");
+}
+
 TEST_F(CrashingInstallation, SubProcessHostCrashLeavesADumpToo) {
   dir.copyIn(e2e::testBinDir() + L"crash_module_fixture.dll", L"ZelWebRenderer.dll");
   // Any library stands in for the CEF runtime the renderer host loads first.
