@@ -45,8 +45,10 @@ double timeOneStart(const std::wstring& exe, double ticksPerMs) {
   LARGE_INTEGER created;
   QueryPerformanceCounter(&created);
   if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                      folderOf(exe).c_str(), &startup, &process))
+                      folderOf(exe).c_str(), &startup, &process)) {
+    std::fwprintf(stderr, L"%ls: not started, error %lu\n", exe.c_str(), GetLastError());
     return -1;
+  }
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD exitCode = 0;
   GetExitCodeProcess(process.hProcess, &exitCode);
