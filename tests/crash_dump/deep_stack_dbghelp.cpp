@@ -12,13 +12,8 @@ constexpr size_t kStackNeeded = 512 * 1024;
 constexpr size_t kPage = 4096;
 }  // namespace
 
-extern "C" __declspec(dllexport) BOOL WINAPI MiniDumpWriteDump(HANDLE,
-                                                               DWORD,
-                                                               HANDLE file,
-                                                               int,
-                                                               void*,
-                                                               void*,
-                                                               void*) {
+extern "C" __declspec(dllexport) BOOL WINAPI
+    MiniDumpWriteDump(HANDLE, DWORD, HANDLE file, int, void*, void*, void*) {
   volatile char frame[kStackNeeded];
   for (size_t at = 0; at < kStackNeeded; at += kPage)
     frame[at] = 1;
