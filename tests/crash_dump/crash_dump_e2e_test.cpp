@@ -381,15 +381,26 @@ TEST_F(CrashingInstallation, ADumpFolderThatExistsKeepsItsRightsItsNewDumpGetsIt
   EXPECT_FALSE(letsEverybodyIn(dir / (L"dmp\\" + dumpNames(dir)[0])));
 }
 
+// Crashes the launcher in `dir` as `kind` with the DbgHelp.dll fixture
+// `dbghelp` beside it, which must end it with `code` and show nothing; returns
+// the names of the dumps it left.
+std::vector<std::wstring> dumpsOfACrashWithDbgHelp(const e2e::ProgramDir& dir,
+                                                   const std::wstring& dbghelp,
+                                                   const std::string& kind,
+                                                   DWORD code) {
+  dir.copyIn(e2e::testBinDir() + dbghelp, L"DbgHelp.dll");
+  const DbgHelpBesideTheProgram useIt(dir);
+  const Crash crash = crashProgram(useIt.program(), kind);
+  EXPECT_FALSE(crash.run.timedOut);
+  EXPECT_EQ(crash.run.exitCode, code);
+  EXPECT_TRUE(crash.run.dialogs.empty());
+  return dumpNames(dir);
+}
+
 TEST_F(CrashingInstallation, AFaultWhileTheDumpIsWrittenEndsTheProcessWithTheCrashsCode) {
   // This DbgHelp.dll faults in MiniDumpWriteDump.
-  dir.copyIn(e2e::testBinDir() + L"faulting_dbghelp.dll", L"DbgHelp.dll");
-  const DbgHelpBesideTheProgram useIt(dir);
-  const Crash crash = crashProgram(useIt.program(), "access_violation");
-  ASSERT_FALSE(crash.run.timedOut);
-  EXPECT_EQ(crash.run.exitCode, kAccessViolation);
-  EXPECT_TRUE(crash.run.dialogs.empty());
-  const std::vector<std::wstring> names = dumpNames(dir);
+  const std::vector<std::wstring> names =
+      dumpsOfACrashWithDbgHelp(dir, L"faulting_dbghelp.dll", "access_violation", kAccessViolation);
   ASSERT_LE(names.size(), 1u);
   // Wine's own DbgHelp would have written a whole dump.
   for (const std::wstring& name : names)
@@ -400,13 +411,8 @@ TEST_F(CrashingInstallation, AFaultWhileTheDumpIsWrittenEndsTheProcessWithTheCra
 // for a DbgHelp that needs much of it; the dump is still written.
 TEST_F(CrashingInstallation, AStackOverflowsDumpIsWrittenOnAStackOfItsOwn) {
   // This DbgHelp.dll needs half a megabyte of stack in MiniDumpWriteDump.
-  dir.copyIn(e2e::testBinDir() + L"deep_stack_dbghelp.dll", L"DbgHelp.dll");
-  const DbgHelpBesideTheProgram useIt(dir);
-  const Crash crash = crashProgram(useIt.program(), "stack_overflow");
-  ASSERT_FALSE(crash.run.timedOut);
-  EXPECT_EQ(crash.run.exitCode, kStackOverflow);
-  EXPECT_TRUE(crash.run.dialogs.empty());
-  const std::vector<std::wstring> names = dumpNames(dir);
+  const std::vector<std::wstring> names =
+      dumpsOfACrashWithDbgHelp(dir, L"deep_stack_dbghelp.dll", "stack_overflow", kStackOverflow);
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(dir.readFile(L"dmp\\" + names[0]), "written on a stack of its own");
 }
