@@ -91,10 +91,18 @@ UINT crashExitCode(const EXCEPTION_POINTERS* exception) {
   return EXCEPTION_NONCONTINUABLE_EXCEPTION;
 }
 
-void writeDumpFile(EXCEPTION_POINTERS* exception, DWORD faultingThreadId) {
+// Marks the calling thread as busy with the dump of `exception`, or with none
+// (null), for endIfWritingADump.
+void markWriting(const EXCEPTION_POINTERS* exception) {
   if (writer.writingSlot != TLS_OUT_OF_INDEXES)
     TlsSetValue(writer.writingSlot,
-                reinterpret_cast<void*>(static_cast<ULONG_PTR>(crashExitCode(exception))));
+                exception
+                    ? reinterpret_cast<void*>(static_cast<ULONG_PTR>(crashExitCode(exception)))
+                    : nullptr);
+}
+
+void writeDumpFile(EXCEPTION_POINTERS* exception, DWORD faultingThreadId) {
+  markWriting(exception);
   const DumpPlaces* places = dumpPlaces.load();
   HMODULE dbghelp = places ? LoadLibraryW(places->dbghelp.c_str()) : nullptr;
   auto writeDump = dbghelp ? reinterpret_cast<MiniDumpWriteDumpFn>(reinterpret_cast<void*>(
@@ -124,8 +132,7 @@ void writeDumpFile(EXCEPTION_POINTERS* exception, DWORD faultingThreadId) {
   }
   if (dbghelp)
     FreeLibrary(dbghelp);
-  if (writer.writingSlot != TLS_OUT_OF_INDEXES)
-    TlsSetValue(writer.writingSlot, nullptr);
+  markWriting(nullptr);
 }
 
 // A fault while this thread writes a dump (DbgHelp on a heap the crash left
@@ -184,6 +191,9 @@ LONG writeCrashDump(EXCEPTION_POINTERS* exception) {
   AcquireSRWLockExclusive(&writer.lock);
   writer.exception = exception;
   writer.faultingThreadId = self;
+  // A fault while the writer is started (the stack ran out even for that)
+  // must not wait for the lock this thread holds.
+  markWriting(exception);
   const HANDLE thread = CreateThread(nullptr, 0, dumpWriterThread, nullptr, 0, nullptr);
   if (thread) {
     // Bounded, so a writer stuck on a lock cannot keep a dead process alive.
@@ -192,6 +202,7 @@ LONG writeCrashDump(EXCEPTION_POINTERS* exception) {
   } else {
     writeDumpFile(exception, self);
   }
+  markWriting(nullptr);
   ReleaseSRWLockExclusive(&writer.lock);
   return EXCEPTION_EXECUTE_HANDLER;
 }
