@@ -13,7 +13,6 @@ zel_wine_session_start() {
   ZEL_WINEPREFIX=
   ZEL_XVFB_PID=
   ZEL_XVFB_DISPLAYFILE=
-  ZEL_WINESERVER_PID=
   trap zel_wine_session_stop EXIT
   export WINEDEBUG=${WINEDEBUG:--all}
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -47,16 +46,25 @@ zel_wine_session_start() {
   # waited for 2 s when it is hidden (a message box answered), for a state
   # change only a window manager makes.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
-  wineserver -p &
-  ZEL_WINESERVER_PID=$!
+  # Each wine above started a server of its own, which Debian's wrapper makes
+  # end with its last client (-p0); a persistent one refuses to start while it
+  # still runs. Without one, every wine starts a server and Wine's services
+  # again, which then run beside the program, and a wine that connects while
+  # a server ends fails ("recvmsg: Connection reset by peer"). The server
+  # detaches itself once it listens.
+  wineserver -w
+  if ! wineserver -p; then
+    printf '[wine] the persistent wineserver did not start\n' >&2
+    return 1
+  fi
 }
 
 zel_wine_session_stop() {
   # Runs as an EXIT trap, possibly under set -e: no step may end it early.
   if [ -n "${ZEL_WINEPREFIX:-}" ]; then
     WINEPREFIX=$ZEL_WINEPREFIX wineserver -k >/dev/null 2>&1 || true
+    WINEPREFIX=$ZEL_WINEPREFIX wineserver -w >/dev/null 2>&1 || true
   fi
-  if [ -n "${ZEL_WINESERVER_PID:-}" ]; then wait "$ZEL_WINESERVER_PID" 2>/dev/null || true; fi
   if [ -n "${ZEL_XVFB_PID:-}" ]; then kill "$ZEL_XVFB_PID" 2>/dev/null || true; fi
   if [ -n "${ZEL_XVFB_DISPLAYFILE:-}" ]; then rm -f "$ZEL_XVFB_DISPLAYFILE"; fi
   if [ -n "${ZEL_WINEPREFIX:-}" ]; then rm -rf "$ZEL_WINEPREFIX"; fi
