@@ -46,12 +46,10 @@ zel_wine_session_start() {
   # waited for 2 s when it is hidden (a message box answered), for a state
   # change only a window manager makes.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
-  # Each wine above started a server of its own, which Debian's wrapper makes
-  # end with its last client (-p0); a persistent one refuses to start while it
-  # still runs. Without one, every wine starts a server and Wine's services
-  # again, which then run beside the program, and a wine that connects while
-  # a server ends fails ("recvmsg: Connection reset by peer"). The server
-  # detaches itself once it listens.
+  # The wine calls above left a server that ends with its last client
+  # (Debian's wrapper passes -p0); while it runs, a persistent one refuses to
+  # start. The persistent one detaches itself once it listens. Why one server
+  # must serve the run: README.
   wineserver -w
   if ! wineserver -p; then
     printf '[wine] the persistent wineserver did not start\n' >&2
