@@ -35,6 +35,25 @@ const FormatterCase kCases[] = {
     // not: who shifts follows each change.
     {{{"times", "local"}, {"pattern", "%H:%M:%S %z"}}},
     {{{"times", "local"}, {"pattern", "%H:%M:%S %z"}, {"pattern", "%H:%M:%S"}}},
+    // What comes before a text at the end is made once per second and
+    // priority; these differ from that shape in one way each.
+    {{{"pattern", "%t"}, {"times", "local"}}},
+    {{{"pattern", "%q %l %a%A %h %y %n/%o/%f %W %B%t[4]"}, {"times", "local"}}},
+    {{{"pattern", "%Y %t!"}, {"times", "local"}}},          // text not last
+    {{{"pattern", "%t %t"}, {"times", "local"}}},           // text twice
+    {{{"pattern", "%H:%M:%S.%F %t"}, {"times", "local"}}},  // finer than a second
+    {{{"pattern", "%s %P %U:%u %t"}, {"times", "local"}}},  // the message's own
+    {{{"pattern", "%%t %[key] %H %t"}, {"times", "local"}}},
+    {{{"pattern", "[%p] %t"}, {"times", "local"}, {"priorityNames", "F,C,E,W,N,I,D,T"}}},
+    {{{"times", "local"}, {"pattern", "%p %t"}, {"pattern", "%S %p %t"}}},
+};
+
+// Messages written at each time: priorities that come back within a second,
+// and texts that differ.
+const std::pair<Poco::Message::Priority, const char*> kMessages[] = {
+    {Poco::Message::PRIO_WARNING, "text"}, {Poco::Message::PRIO_DEBUG, "other\ntext"},
+    {Poco::Message::PRIO_WARNING, ""},     {Poco::Message::PRIO_CRITICAL, "critical"},
+    {Poco::Message::PRIO_DEBUG, "again"},
 };
 
 // Message times: now, and times around second and day boundaries, in an
@@ -72,9 +91,13 @@ TEST(LocalTimeFormatter, WritesWhatPocosPatternFormatterWrites) {
     EXPECT_EQ(ours->getProperty("times"), pocos->getProperty("times"));
     EXPECT_EQ(ours->getProperty("pattern"), pocos->getProperty("pattern"));
     for (const Poco::Timestamp& time : messageTimes()) {
-      Poco::Message message("source", "text", Poco::Message::PRIO_WARNING);
-      message.setTime(time);
-      EXPECT_EQ(formatted(*ours, message), formatted(*pocos, message)) << time.epochMicroseconds();
+      for (const auto& [priority, text] : kMessages) {
+        Poco::Message message("source", text, priority);
+        message.setTime(time);
+        message["key"] = "value";
+        EXPECT_EQ(formatted(*ours, message), formatted(*pocos, message))
+            << time.epochMicroseconds() << " " << priority;
+      }
     }
   }
 }
