@@ -200,15 +200,15 @@ bool walkStagedDirectory(const HeldDirectory& source,
   return placeEntries(entries, level, restoreList, budget);
 }
 
-// Walks the staged directory `stagedName` of `parent.source`, whose target
-// and backup twins lie where the name lands in the parent's.
+// Walks the staged directory `staged` of `parent.source`, whose target and
+// backup twins lie where its name lands in the parent's.
 bool updateFiles(const WalkLevel& parent,
-                 const std::wstring& stagedName,
+                 const TreeEntry& staged,
                  RestoreList& restoreList,
                  WaitBudget& budget) {
-  const std::wstring name = landingFolderName(stagedName);
+  const std::wstring name = landingFolderName(staged.name);
   return walkStagedDirectory(
-      openSubdirectory(parent.source, stagedName),
+      openSubdirectory(parent.source, staged),
       [&](WalkLevel& level) {
         level.target = openMappedDirectory(parent.target, name, "create dest dir %s %s");
         level.backup = openMappedDirectory(parent.backup, name, "create bak dir %s %s");
@@ -228,7 +228,7 @@ bool placeEntries(const std::vector<TreeEntry>& entries,
     if (entry.isLink)
       throw LinkRefusedException(utf16ToUtf8(pathIn(level.source.path, entry.name)));
     if (entry.isDirectory) {
-      if (!updateFiles(level, entry.name, restoreList, budget))
+      if (!updateFiles(level, entry, restoreList, budget))
         return false;
       continue;
     }

@@ -249,21 +249,44 @@ void requireItselfToMove(HANDLE handle, const HeldDirectory& parent, const std::
     throw LinkRefusedException(utf16ToUtf8(pathIn(parent.path, name)));
 }
 
-// Holds the folder `name` that `opened` opened in `parent`.
+// Whether a file system gave the entry an ID of its own: some leave it zero
+// or all ones.
+bool isUsableId(ULONGLONG index) {
+  return index != 0 && index != ~0ULL;
+}
+
+// Whether the handle opened by a name holds the folder `knownIndex` names, as
+// itself: the folder a listing showed as a folder and no link, or the one
+// proven before under that ID. Both Windows and Wine list a link to a folder
+// as a link, and on Windows a link opened as itself has an ID of its own, so
+// no final path is needed. A file gets no such proof: Wine lists a link to a
+// file as the file it leads to, with that file's ID.
+bool isKnownFolder(const FileId& id, DWORD attributes, ULONGLONG knownIndex) {
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+         isUsableId(knownIndex) && id.index == knownIndex;
+}
+
+// Holds the folder `name` that `opened` opened in `parent`; `listedIndex` is
+// its ID as a listing of `parent` showed it, zero when none did.
 HeldDirectory holdOpened(const HeldDirectory& parent,
                          const std::wstring& name,
-                         const Opened& opened) {
+                         const Opened& opened,
+                         ULONGLONG listedIndex = 0) {
   const std::wstring path = pathIn(parent.path, name);
   if (!opened.handle)
     throwError("cannot open directory", path, opened.error);
   HeldDirectory directory;
   directory.handle = shareHandle(opened.handle);
   directory.path = path;
-  // A folder just created is new in a held folder: nothing to prove.
-  if (!opened.created)
-    requireItself(opened.handle, parent, name);
-  directory.finalPath = pathIn(parent.finalPath, name);
   directory.id = childIdOf(opened.handle, parent, path);
+  // A folder just created is new in a held folder: nothing to prove.
+  if (!opened.created) {
+    const DWORD attributes = attributesOf(opened.handle, path);
+    if (!isKnownFolder(directory.id, attributes, listedIndex) &&
+        standingOf(opened.handle, attributes, parent, name) != Standing::itself)
+      throw LinkRefusedException(utf16ToUtf8(path));
+  }
+  directory.finalPath = pathIn(parent.finalPath, name);
   return directory;
 }
 
@@ -390,24 +413,29 @@ bool deleteKnownFile(const HeldDirectory& directory, const std::wstring& name) {
 // Removes the entry `name` of `parent` with everything below it; with
 // `expected`, only while it is that object. A folder is held while it is
 // emptied, so that what it holds is deleted where it was listed. A file of
-// `known` goes without a second proof.
+// `known` goes without a second proof; so does a folder that is the one
+// `expected` or `listedIndex` (its ID in the listing of `parent`) names.
 bool removeEntry(const HeldDirectory& parent,
                  const std::wstring& name,
                  const FileId* expected,
                  const KnownFiles& known,
-                 WaitBudget* budget) {
+                 WaitBudget* budget,
+                 ULONGLONG listedIndex = 0) {
   const std::wstring path = pathIn(parent.path, name);
   const Opened opened = openRelative(parent, name, kRemoveAccess, FILE_OPEN, 0, kShareHeld);
   if (!opened.handle)
     throwRemovalError(path, opened.error, false);
   const SharedHandle handle = shareHandle(opened.handle);
-  if (expected) {
-    const FileId id = childIdOf(opened.handle, parent, path);
-    if (id.index == 0 || !(id == *expected))
+  FileId id;
+  if (expected || listedIndex) {
+    id = childIdOf(opened.handle, parent, path);
+    if (expected && (id.index == 0 || !(id == *expected)))
       return false;
   }
   const DWORD attributes = attributesOf(opened.handle, path);
-  const Standing standing = standingOf(opened.handle, attributes, parent, name);
+  const Standing standing = isKnownFolder(id, attributes, expected ? expected->index : listedIndex)
+                                ? Standing::itself
+                                : standingOf(opened.handle, attributes, parent, name);
   // Wine would delete what the link leads to.
   if (standing == Standing::elsewhere)
     throw LinkRefusedException(utf16ToUtf8(path));
@@ -422,7 +450,8 @@ bool removeEntry(const HeldDirectory& parent,
   directory.id = parent.id;  // only the volume is used below
   for (const TreeEntry& child : listEntries(directory)) {
     if (!(isKnownFile(child, known) && deleteKnownFile(directory, child.name)))
-      removeEntry(directory, child.name, nullptr, known, budget);
+      removeEntry(directory, child.name, nullptr, known, budget,
+                  child.isDirectory && !child.isLink ? child.index : 0);
   }
   deleteDirectoryOpened(opened.handle, attributes, path, budget);
   return true;
@@ -511,6 +540,13 @@ bool standsWhereOpened(const HeldDirectory& directory) {
 
 HeldDirectory openSubdirectory(const HeldDirectory& parent, const std::wstring& name) {
   return holdOpened(parent, name, openChildDirectory(parent, name, FILE_OPEN));
+}
+
+HeldDirectory openSubdirectory(const HeldDirectory& parent, const TreeEntry& listed) {
+  if (listed.isLink)
+    throw LinkRefusedException(utf16ToUtf8(pathIn(parent.path, listed.name)));
+  return holdOpened(parent, listed.name, openChildDirectory(parent, listed.name, FILE_OPEN),
+                    listed.isDirectory ? listed.index : 0);
 }
 
 HeldDirectory openSubdirectoryToRead(const HeldDirectory& parent, const std::wstring& name) {

@@ -2,7 +2,9 @@
 // a folder is opened relative to its handle and proven once, when it is
 // opened, to be the entry itself: a link opened as itself shows its reparse
 // attribute (Windows), and a link followed shows a final path elsewhere (Wine
-// follows links even when told not to). Every folder is held open without
+// follows links even when told not to). A folder that a listing showed, or
+// that was proven before, is proven by its ID instead: both list a link to a
+// folder as a link. Every folder is held open without
 // sharing deletion, so no process can rename it away or delete it while it
 // is held: a move or deletion by the path it was opened by (Wine's way) still
 // reaches it. Names and paths are UTF-16, as the system takes them; the
@@ -77,6 +79,10 @@ bool standsWhereOpened(const HeldDirectory& directory);
 // Opens the folder `name` in `parent`, to list it and add to it. Throws LinkRefusedException for a
 // link, a Poco::FileException when it cannot be opened (missing, a file).
 HeldDirectory openSubdirectory(const HeldDirectory& parent, const std::wstring& name);
+
+// The same for a folder that a listing of `parent` showed: refused when it
+// was listed as a link; proven by its ID when it is still the folder listed.
+HeldDirectory openSubdirectory(const HeldDirectory& parent, const TreeEntry& listed);
 
 // The same, to list it and read what is in it only.
 HeldDirectory openSubdirectoryToRead(const HeldDirectory& parent, const std::wstring& name);

@@ -603,6 +603,55 @@ TEST(DelayedUpdate, LinkWhereTheWalkGoesIsRefused) {
   }
 }
 
+// A staged folder swapped for a link after delayup was listed and before the
+// walk opens it (the walk holds a folder only from its opening on): opened,
+// it is no longer the folder listed, and is refused before anything in it is
+// walked, so no part of the update passes for all of it. A link to the
+// folder itself, moved aside, is the folder listed; the files in it are
+// refused, their final paths being elsewhere.
+TEST(DelayedUpdate, StagedFolderSwappedForALinkAfterItsListingIsRefused) {
+  const struct {
+    const char* what;
+    bool toItself;           // else to an empty outside folder
+    const wchar_t* refused;  // the path refused; for toItself, the folder it lies in
+  } cases[] = {
+      {"a link to an empty outside folder", false, L"delayup\\res"},
+      {"a link to the folder itself, moved aside", true, L"delayup\\res\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto app = e2e::ProgramDir::withoutStarter(L"listswap");
+    const OutsideTree outside;
+    workedExample::stage(app);
+    const std::wstring res = app / L"delayup\\res";
+    bool swapped = false;
+    LogCapture log;
+    // The backup directory is made once delayup is listed, before any of its
+    // folders is opened.
+    log.onText([&](const std::string& text) {
+      if (!swapped && text.rfind("create bak dir 1 ", 0) == 0)
+        swapped = swapForDirectoryLink(res, c.toItself ? res + L".moved" : outside.path(L"empty"));
+    });
+    applyDelayedUpdate(app.utf8Path(), 0);
+
+    ASSERT_TRUE(swapped);
+    outside.expectUntouched();
+    EXPECT_EQ(app.readFile(L"app.dll"), workedExample::kOldApp);
+    EXPECT_EQ(app.readFile(L"res\\a.png"), workedExample::kOldPng);
+    EXPECT_FALSE(app.exists(L"res\\b.png"));
+    const std::string refused = "update link refused " + app.utf8Path(c.refused);
+    const Lines& lines = log.lines();
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [&](const LogLine& line) {
+                             return line.priority == 'C' &&
+                                    (c.toItself ? line.text.rfind(refused, 0) == 0
+                                                : line.text == refused);
+                           }),
+              lines.end())
+        << ::testing::PrintToString(lines);
+  }
+}
+
 // The way linkOpening() names is the way this system opens a link to a file
 // that it is asked to open as itself.
 TEST(LinkOpening, IsHowThisSystemOpensALinkToAFile) {
